@@ -1,0 +1,25 @@
+#pragma once
+// The process-wide objects, created once at start-up and released by cleanUp.
+#include <cstdint>
+
+#include "board/Board.h"
+#include "platform/Platform.h"
+#include "screen/Bitmap.h"
+#include "utils/ByteBuffer.h"
+
+struct AppState {
+    Board board;
+    Rect targetRect;              // the game window's rectangle at the last start
+    WindowHandle targetWindow{};  // the game window at the last capture, or nullptr
+    Bitmap screenImage;           // the last capture
+    ByteBuffer blankPattern;      // the image of a blank position, once learned
+    std::int32_t kindCounter = 0; // the last kind handed out
+    std::int32_t hotkeyId = 0;    // 33001 once F4 is registered
+
+    // The period of the auto-click timer, as last written: 0 means stopped. It is the
+    // one place that says whether auto-clicking runs.
+    std::int32_t timerPeriod = 0;
+
+    Platform* platform = nullptr;
+    Controls* controls = nullptr;
+};

@@ -1,0 +1,94 @@
+#include "board/LinkSearch.h"
+
+namespace {
+
+bool isEmpty(const Board& board, std::int32_t x, std::int32_t y) {
+    return board.cellAt(cellNumber(x, y)).kind == 0;
+}
+
+// A walk from S toward E along one row or column. S itself is not examined; the walk
+// stops at the first occupied cell, or after E has been examined.
+struct Walk {
+    bool stopped = false;  // an occupied cell stopped it
+    std::int32_t stopAt = 0;  // the changing coordinate where it stopped
+    bool clear = false;    // at least one cell examined, all of them empty
+};
+
+// Walks along row `y` from column `from` toward column `to`.
+Walk walkRow(const Board& board, std::int32_t y, std::int32_t from, std::int32_t to) {
+    Walk walk;
+    const std::int32_t step = from > to ? -1 : 1;
+    bool examined = false;
+    for (std::int32_t x = from; x != to;) {
+        x += step;
+        examined = true;
+        if (!isEmpty(board, x, y)) {
+            walk.stopped = true;
+            walk.stopAt = x;
+            return walk;
+        }
+    }
+    walk.clear = examined;
+    return walk;
+}
+
+// Walks along column `x` from row `from` toward row `to`.
+Walk walkColumn(const Board& board, std::int32_t x, std::int32_t from, std::int32_t to) {
+    Walk walk;
+    const std::int32_t step = from > to ? -1 : 1;
+    bool examined = false;
+    for (std::int32_t y = from; y != to;) {
+        y += step;
+        examined = true;
+        if (!isEmpty(board, x, y)) {
+            walk.stopped = true;
+            walk.stopAt = y;
+            return walk;
+        }
+    }
+    walk.clear = examined;
+    return walk;
+}
+
+}  // namespace
+
+bool linkStraight(const Board& board, CellPoint a, CellPoint b) {
+    if (a.y == b.y) {
+        const Walk w = walkRow(board, a.y, a.x, b.x);
+        if (w.stopped && w.stopAt == b.x) return true;
+    }
+    if (a.x == b.x) {
+        const Walk w = walkColumn(board, a.x, a.y, b.y);
+        if (w.stopped && w.stopAt == b.y) return true;
+    }
+    return false;
+}
+
+bool linkOneCorner(const Board& board, CellPoint a, CellPoint b) {
+    // All four walks are made before the results are combined.
+    const bool s1 = walkRow(board, a.y, a.x, b.x).clear;     // A to the corner (B.x, A.y)
+    const bool s2 = walkRow(board, b.y, b.x, a.x).clear;     // B to the corner (A.x, B.y)
+    const bool s3 = walkColumn(board, a.x, a.y, b.y).clear;  // A to the corner (A.x, B.y)
+    const bool s4 = walkColumn(board, b.x, b.y, a.y).clear;  // B to the corner (B.x, A.y)
+    return (s1 && s4) || (s2 && s3);
+}
+
+bool linkTwoCorners(const Board& board, CellPoint a, CellPoint b) {
+    // Turning positions along the four rays from B: down, up, right, left. Each ray
+    // ends at its first occupied cell; the board's edge bounds it (never row 0 or 12).
+    struct Ray { std::int32_t dx, dy; };
+    constexpr Ray rays[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+    for (const Ray& ray : rays) {
+        for (CellPoint p{b.x + ray.dx, b.y + ray.dy};
+             p.x >= 1 && p.x <= 19 && p.y >= 1 && p.y <= 11;
+             p.x += ray.dx, p.y += ray.dy) {
+            if (!isEmpty(board, p.x, p.y)) break;
+            if (linkOneCorner(board, a, p)) return true;
+        }
+    }
+    return false;
+}
+
+bool canLink(const Board& board, CellPoint a, CellPoint b) {
+    return linkStraight(board, a, b) || linkOneCorner(board, a, b) || linkTwoCorners(board, a, b);
+}

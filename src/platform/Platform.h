@@ -1,0 +1,86 @@
+#pragma once
+// What the rest of the tool needs of the operating system, and of its own window.
+// Two implementations: the Win32 one (platform/win32) and an in-memory fake for tests.
+// Nothing outside platform/ and the program's entry point includes a Windows header;
+// window handles travel as opaque pointers.
+#include <cstdint>
+#include <string>
+
+#include "utils/ByteBuffer.h"
+
+using WindowHandle = void*;
+
+struct Rect {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+// The system services: window lookup, capture, input, placement, hotkey, the fatal box.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A top-level window with exactly this caption (UTF-8), or nullptr.
+    virtual WindowHandle findWindow(const std::string& caption) = 0;
+    // The outer rectangle in screen pixels; false (and `rect` untouched) if there is none.
+    virtual bool windowRect(WindowHandle window, Rect& rect) = 0;
+    // BMP file bytes (24 bits, bottom-up) of the window's whole outer rectangle, or of the
+    // primary screen for nullptr; empty when nothing could be captured.
+    virtual ByteBuffer captureWindowImage(WindowHandle window) = 0;
+    virtual std::int32_t screenWidth() = 0;
+    virtual std::int32_t screenHeight() = 0;
+
+    // One left click, as the game sees it, at a screen point.
+    virtual void leftClickAt(std::int32_t x, std::int32_t y) = 0;
+    // Blocks the GUI thread; no message is handled meanwhile.
+    virtual void sleepMs(std::int32_t milliseconds) = 0;
+
+    virtual void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y,
+                            std::int32_t width, std::int32_t height) = 0;
+    // Registers F4 (no modifiers) under `id`; false if another program holds it.
+    virtual bool registerHotkey(WindowHandle window, std::int32_t id) = 0;
+
+    // Modal error box without owner. Returns when the user has closed it.
+    virtual void showFatalBox(const std::string& text) = 0;
+};
+
+// The controls of the tool's own window. Each control is named as the window
+// describes it. Writes here raise no event: the handlers that follow a write are run
+// by the control logic itself (ui/ControlWindow), the same way on every platform.
+enum class Control {
+    checkBox1,  // 选择框1: auto stop
+    button3,    // 按钮3: fastest pace
+    label2,     // 标签2: hint
+    edit1,      // 编辑框1: seconds per pair (read-only)
+    label4,     // 标签4: units
+    slider1,    // 滑块条1: pace
+    edit2,      // 编辑框2: milliseconds per pair
+    button7,    // 按钮7: test (out of sight)
+    label1,     // 标签1: hotkey receiver (out of sight)
+    button2,    // 按钮2: classify (out of sight)
+    button1,    // 按钮1: capture (out of sight)
+};
+
+class Controls {
+public:
+    virtual ~Controls() = default;
+
+    // Edit box texts, as GBK (code page 936) bytes: what the pace conversions read.
+    virtual std::string text(Control edit) = 0;
+    virtual void setText(Control edit, const std::string& gbk) = 0;
+
+    virtual std::int32_t sliderPosition() = 0;
+    virtual void setSliderPosition(std::int32_t position) = 0;  // already within 1..1000
+
+    virtual bool isChecked(Control checkBox) = 0;
+    virtual void setDisabled(Control control, bool disabled) = 0;
+
+    // The timer behind the auto-clicking: a tick every `period` ms from now, or none for 0.
+    // The rules for negative and repeated periods live in the control logic.
+    virtual void setTimer(std::int32_t period) = 0;
+
+    virtual void setCaption(const std::string& utf8) = 0;
+
+    virtual WindowHandle window() = 0;
+    virtual WindowHandle hotkeyReceiver() = 0;  // 标签1
+};
