@@ -10,6 +10,8 @@
 
 using WindowHandle = void*;
 
+class Controls;
+
 struct Rect {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
     bool operator==(const Rect&) const = default;
@@ -40,8 +42,13 @@ public:
     // Registers F4 (no modifiers) under `id`; false if another program holds it.
     virtual bool registerHotkey(WindowHandle window, std::int32_t id) = 0;
 
-    // Modal error box without owner. Returns when the user has closed it.
-    virtual void showFatalBox(const std::string& text) = 0;
+    // The tool's own window. prepareUi readies window classes and common controls;
+    // createControlWindow builds the window and all its controls (hidden) and returns
+    // them, or nullptr; runMessageLoop returns once the window has been closed.
+    virtual void prepareUi() = 0;
+    virtual Controls* createControlWindow() = 0;
+    virtual void showControlWindow() = 0;
+    virtual void runMessageLoop() = 0;
 };
 
 // The controls of the tool's own window. Each control is named as the window

@@ -1,0 +1,20 @@
+#pragma once
+// Plays the user's hand: a left click on a board position of the game window.
+#include <cstdint>
+
+#include "board/Board.h"
+
+struct AppState;
+
+struct ScreenPoint {
+    std::int32_t x, y;
+    bool operator==(const ScreenPoint&) const = default;
+};
+
+// Screen point of a cell, from the game window's rectangle at the last start.
+ScreenPoint clickPoint(const AppState& state, CellPoint cell);
+void clickTile(AppState& state, CellPoint cell);
+// First cell, a 10 ms pause (no messages handled), second cell.
+void clickPair(AppState& state, CellPoint first, CellPoint second);
+
+inline constexpr std::int32_t pairPauseMs = 10;

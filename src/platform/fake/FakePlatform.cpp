@@ -1,0 +1,176 @@
+#include "platform/fake/FakePlatform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "AppState.h"
+#include "autoplay/Tick.h"
+#include "screen/Capture.h"
+#include "screen/TileClassifier.h"
+#include "ui/ControlWindow.h"
+#include "ui/Hotkey.h"
+
+namespace {
+constexpr std::size_t paceLimit = 4;  // 编辑框2 takes at most 4 characters
+}
+
+FakePlatform::FakePlatform(AppState& state) : state_(state) {}
+
+WindowHandle FakePlatform::addWindow(const std::string& title, Rect rect, Bitmap pixels) {
+    windows_.push_back(Window{title, rect, std::move(pixels), true});
+    return reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(windows_.size()));
+}
+
+FakePlatform::Window& FakePlatform::windowOf(WindowHandle handle) {
+    const auto index = reinterpret_cast<std::intptr_t>(handle);
+    if (index < 1 || index > static_cast<std::intptr_t>(windows_.size()))
+        throw std::out_of_range("no such fake window");
+    return windows_[static_cast<std::size_t>(index - 1)];
+}
+
+WindowHandle FakePlatform::findWindow(const std::string& title) {
+    for (std::size_t i = 0; i < windows_.size(); ++i)
+        if (windows_[i].alive && windows_[i].caption == title)
+            return reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(i + 1));
+    return nullptr;
+}
+
+bool FakePlatform::windowRect(WindowHandle handle, Rect& rect) {
+    if (handle == ownHandle()) {
+        rect = ownRect;
+        return true;
+    }
+    if (!handle) return false;
+    const Window& w = windowOf(handle);
+    if (!w.alive) return false;
+    rect = w.rect;
+    return true;
+}
+
+ByteBuffer FakePlatform::captureWindowImage(WindowHandle handle) {
+    if (!handle) {
+        // The whole screen: black, with every live window painted in.
+        Bitmap screen;
+        screen.create(screenW, screenH, 24);
+        for (const Window& w : windows_) {
+            if (!w.alive) continue;
+            for (std::int32_t y = 0; y < w.pixels.height(); ++y)
+                for (std::int32_t x = 0; x < w.pixels.width(); ++x)
+                    screen.setPixel(w.rect.left + x, w.rect.top + y, w.pixels.getPixel(x, y));
+        }
+        return screen.toBmp();
+    }
+    const Window& w = windowOf(handle);
+    if (!w.alive) return {};
+    return w.pixels.toBmp();
+}
+
+void FakePlatform::leftClickAt(std::int32_t x, std::int32_t y) { clicks.push_back({nowMs, x, y}); }
+
+void FakePlatform::moveWindow(WindowHandle, std::int32_t x, std::int32_t y, std::int32_t width,
+                              std::int32_t height) {
+    ++moveWindowCalls;
+    ownRect = {x, y, x + width, y + height};
+}
+
+bool FakePlatform::registerHotkey(WindowHandle, std::int32_t id) {
+    if (hotkeyTakenElsewhere) return false;
+    registeredHotkey = id;
+    return true;
+}
+
+Controls* FakePlatform::createControlWindow() {
+    if (failWindowCreation) return nullptr;
+    // The initial state of the controls.
+    texts[Control::edit1] = std::string("1");
+    texts[Control::edit2] = std::string("1000");
+    slider = 1000;
+    checked = true;
+    caption = std::string(text::initialCaption);
+    return this;
+}
+
+void FakePlatform::runMessageLoop() {
+    if (whileRunning) whileRunning();
+    // The window closes: its timer dies with it.
+    timerRunningPeriod = 0;
+}
+
+void FakePlatform::setTimer(std::int32_t period) {
+    timerRunningPeriod = period;
+    timerStartedAt = nowMs;
+    nextTickAt_ = nowMs + period;
+    ++timerSchedules;
+}
+
+void FakePlatform::type(const std::string& keys) {
+    for (char key : keys) {
+        const auto ch = static_cast<unsigned char>(key);
+        if (!acceptPaceChar(ch)) continue;
+        std::string& t = texts[Control::edit2];
+        if (ch == '\b') {
+            if (t.empty()) continue;
+            t.pop_back();
+        } else {
+            if (t.size() >= paceLimit) continue;
+            t += key;
+        }
+        onPaceTextChanged(state_);
+    }
+}
+
+void FakePlatform::paste(const std::string& gbk) {
+    // The limit counts characters, and a GBK character of two bytes is one.
+    auto charLength = [](const std::string& t, std::size_t i) {
+        return static_cast<unsigned char>(t[i]) >= 0x80 && i + 1 < t.size() ? 2u : 1u;
+    };
+    std::string& t = texts[Control::edit2];
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < t.size(); i += charLength(t, i)) ++chars;
+    for (std::size_t i = 0; i < gbk.size() && chars < paceLimit; ++chars) {
+        const std::size_t len = charLength(gbk, i);
+        t.append(gbk, i, len);
+        i += len;
+    }
+    onPaceTextChanged(state_);
+}
+
+void FakePlatform::clearPaceText() {
+    texts[Control::edit2].clear();
+    onPaceTextChanged(state_);
+}
+
+void FakePlatform::moveSlider(std::int32_t position) {
+    slider = std::clamp(position, sliderMin, sliderMax);
+    onPaceSliderMoved(state_);
+}
+
+void FakePlatform::click(Control button) {
+    if (disabled[button]) return;
+    switch (button) {
+        case Control::button3: onFastestClicked(state_); break;
+        case Control::button7: onTestClicked(state_); break;
+        case Control::button2: classifyBoard(state_); break;
+        case Control::button1: captureTarget(state_); break;
+        case Control::checkBox1: checked = !checked; break;
+        default: break;
+    }
+}
+
+void FakePlatform::pressF4() {
+    if (registeredHotkey != 0) onHotkey(state_, registeredHotkey, 0);
+}
+
+void FakePlatform::advance(double ms) {
+    const double until = nowMs + ms;
+    while (timerRunningPeriod > 0 && nextTickAt_ <= until) {
+        nowMs = std::max(nowMs, nextTickAt_);
+        const double due = nextTickAt_;
+        const int schedules = timerSchedules;
+        onTick(state_);
+        if (timerSchedules != schedules) continue;  // the tick stopped or restarted the timer
+        // Ticks that fell due while the handler ran are merged into one, as window timers do.
+        nextTickAt_ = std::max(due + timerRunningPeriod, nowMs);
+    }
+    nowMs = std::max(nowMs, until);
+}

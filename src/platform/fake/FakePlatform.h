@@ -1,0 +1,101 @@
+#pragma once
+// An in-memory platform for tests and benchmarks: windows with captions, rectangles
+// and pixels; a virtual clock that only pauses move; a click log; the tool's own
+// controls as plain values; and the user's actions (typing, slider moves, button
+// clicks, F4) routed to the same handlers the Windows layer calls.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "screen/Bitmap.h"
+
+struct AppState;
+
+class FakePlatform final : public Platform, public Controls {
+public:
+    explicit FakePlatform(AppState& state);
+
+    // --- the outside world ---
+    struct Window {
+        std::string caption;
+        Rect rect;
+        Bitmap pixels;  // what a capture of the window shows (outer rectangle)
+        bool alive = true;
+    };
+    WindowHandle addWindow(const std::string& caption, Rect rect, Bitmap pixels);
+    Window& windowOf(WindowHandle handle);
+    void closeWindow(WindowHandle handle) { windowOf(handle).alive = false; }
+
+    struct Click {
+        double timeMs;
+        std::int32_t x, y;
+    };
+    std::vector<Click> clicks;
+    double nowMs = 0;
+    std::int32_t screenW = 1280, screenH = 1024;
+    bool hotkeyTakenElsewhere = false;
+    bool failWindowCreation = false;
+    int moveWindowCalls = 0;
+
+    // --- the tool's window as the user sees it ---
+    std::map<Control, std::string> texts;  // GBK bytes
+    std::map<Control, bool> disabled;
+    std::int32_t slider = 0;
+    bool checked = true;
+    std::string caption;
+    Rect ownRect{50, 50, 50 + 285, 50 + 162};
+    bool shown = false;
+    std::int32_t timerRunningPeriod = 0;  // what the timer really does
+    double timerStartedAt = 0;            // a new schedule starts a new rhythm
+    int timerSchedules = 0;               // how often a schedule was (re)started
+    std::int32_t registeredHotkey = 0;
+
+    // User actions. Typing goes through the keyboard filter and the 4-character limit.
+    void type(const std::string& keys);
+    void paste(const std::string& gbk);  // not filtered, only cut to 4 characters
+    void clearPaceText();                // select all, delete
+    void moveSlider(std::int32_t position);
+    void click(Control button);
+    void pressF4();
+    // Runs the timer for `ms` of virtual time: each due tick runs onTick.
+    void advance(double ms);
+
+    // What runMessageLoop does before "the user closes the window".
+    std::function<void()> whileRunning;
+
+    // Platform
+    WindowHandle findWindow(const std::string& caption) override;
+    bool windowRect(WindowHandle window, Rect& rect) override;
+    ByteBuffer captureWindowImage(WindowHandle window) override;
+    std::int32_t screenWidth() override { return screenW; }
+    std::int32_t screenHeight() override { return screenH; }
+    void leftClickAt(std::int32_t x, std::int32_t y) override;
+    void sleepMs(std::int32_t milliseconds) override { nowMs += milliseconds; }
+    void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+                    std::int32_t height) override;
+    bool registerHotkey(WindowHandle window, std::int32_t id) override;
+    void prepareUi() override {}
+    Controls* createControlWindow() override;
+    void showControlWindow() override { shown = true; }
+    void runMessageLoop() override;
+
+    // Controls
+    std::string text(Control edit) override { return texts[edit]; }
+    void setText(Control edit, const std::string& gbk) override { texts[edit] = gbk; }
+    std::int32_t sliderPosition() override { return slider; }
+    void setSliderPosition(std::int32_t position) override { slider = position; }
+    bool isChecked(Control) override { return checked; }
+    void setDisabled(Control control, bool value) override { disabled[control] = value; }
+    void setTimer(std::int32_t period) override;
+    void setCaption(const std::string& utf8) override { caption = utf8; }
+    WindowHandle window() override { return ownHandle(); }
+    WindowHandle hotkeyReceiver() override { return ownHandle(); }
+
+private:
+    static WindowHandle ownHandle() { return reinterpret_cast<WindowHandle>(std::intptr_t{-1}); }
+    AppState& state_;
+    std::vector<Window> windows_;
+    double nextTickAt_ = 0;
+};

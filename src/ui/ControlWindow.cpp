@@ -1,0 +1,46 @@
+#include "ui/ControlWindow.h"
+
+#include <algorithm>
+
+#include "AppState.h"
+#include "ui/Conversions.h"
+
+void writeEditText(AppState& state, Control edit, const std::string& gbk) {
+    state.controls->setText(edit, gbk);
+    // The write raises the text-changed event itself, once, whatever the platform
+    // would have sent; only 编辑框2 has a handler.
+    if (edit == Control::edit2) onPaceTextChanged(state);
+}
+
+void writeSliderPosition(AppState& state, std::int32_t position) {
+    state.controls->setSliderPosition(std::clamp(position, sliderMin, sliderMax));
+}
+
+std::int32_t timerPeriod(const AppState& state) { return state.timerPeriod; }
+
+void setTimerPeriod(AppState& state, std::int32_t period) {
+    if (period < 0) period = 0;
+    if (period == state.timerPeriod) return;  // a running timer keeps its rhythm
+    state.timerPeriod = period;
+    state.controls->setTimer(period);
+}
+
+bool acceptPaceChar(std::uint32_t ch) {
+    return ch < 32 || (ch >= '0' && ch <= '9') || ch == '-';
+}
+
+void onPaceTextChanged(AppState& state) {
+    const std::string ms = state.controls->text(Control::edit2);
+    writeEditText(state, Control::edit1, numberToText(textToNumber(ms) / 1000.0));
+    writeSliderPosition(state, textToInt(state.controls->text(Control::edit2)));
+}
+
+void onPaceSliderMoved(AppState& state) {
+    writeEditText(state, Control::edit2, intToText(state.controls->sliderPosition()));
+}
+
+void onFastestClicked(AppState& state) { writeEditText(state, Control::edit2, "1"); }
+
+void onTestClicked(AppState& state) {
+    setTimerPeriod(state, timerPeriod(state) == 0 ? 1000 : 0);
+}

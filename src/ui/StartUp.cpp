@@ -1,0 +1,26 @@
+#include "ui/StartUp.h"
+
+#include "AppState.h"
+#include "ui/Hotkey.h"
+#include "utils/FatalError.h"
+
+int startUp(AppState& state, Platform& platform) {
+    state.platform = &platform;
+    platform.prepareUi();
+    state.controls = platform.createControlWindow();
+    if (!state.controls) fatalError("the control window cannot be created");
+    onWindowCreated(state);  // before the window is first shown
+    platform.showControlWindow();
+    platform.runMessageLoop();
+    // Normal exit only: a fatal error ends the process without coming back here.
+    cleanUp(state);
+    return 0;
+}
+
+void cleanUp(AppState& state) {
+    state.board.clear();
+    state.targetRect = {};
+    state.screenImage.clear();
+    ByteBuffer().swap(state.blankPattern);
+    state.controls = nullptr;
+}

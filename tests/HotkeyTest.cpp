@@ -1,0 +1,164 @@
+#include "ui/Hotkey.h"
+
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "ui/ControlWindow.h"
+
+namespace {
+
+// Two pairs on the game board: kind 1 at (1, 1) and (2, 1), kind 2 at (5, 5) and (5, 9).
+int twoPairs(int c, int r) {
+    if (r == 1 && c <= 2) return 1;
+    if (c == 5 && (r == 5 || r == 9)) return 2;
+    return 0;
+}
+
+bool controlsDisabled(Harness& h, bool value) {
+    for (Control c : paceControls)
+        if (h.fake.disabled[c] != value) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(Hotkey, WindowGoesToTheTopRightCornerAndRegistersF4) {
+    Harness h;  // created at (50, 50), 285 x 162, on a 1280-wide screen
+    EXPECT_EQ(h.fake.ownRect, (Rect{995, 0, 1280, 162}));
+    EXPECT_EQ(h.fake.moveWindowCalls, 1);
+    EXPECT_EQ(h.state.hotkeyId, 33001);
+    EXPECT_EQ(h.fake.registeredHotkey, 33001);
+    onWindowCreated(h.state);  // already in place: not moved again
+    EXPECT_EQ(h.fake.moveWindowCalls, 1);
+}
+
+TEST(Hotkey, RegistrationTakenElsewhereLeavesF4Dead) {
+    AppState state;
+    FakePlatform fake{state};
+    fake.hotkeyTakenElsewhere = true;
+    state.platform = &fake;
+    state.controls = fake.createControlWindow();
+    onWindowCreated(state);
+    EXPECT_EQ(state.hotkeyId, 0);
+    fake.pressF4();
+    EXPECT_EQ(fake.caption, "Morvane");
+    EXPECT_EQ(timerPeriod(state), 0);
+}
+
+TEST(Hotkey, StartThenStop) {
+    Harness h;
+    h.openGame(twoPairs, 100, 50);
+    h.fake.pressF4();
+    EXPECT_EQ(h.state.targetRect, (Rect{100, 50, 900, 650}));
+    EXPECT_EQ(timerPeriod(h.state), 1000);
+    EXPECT_TRUE(controlsDisabled(h, true));
+    EXPECT_EQ(h.fake.caption, text::startedCaption);
+    EXPECT_EQ(h.state.board.cellAt(1).kind, 1);
+    EXPECT_EQ(h.state.board.cellAt(cellNumber(5, 9)).kind, 2);
+
+    h.fake.advance(1000);  // one pair
+    ASSERT_EQ(h.fake.clicks.size(), 2u);
+    EXPECT_EQ(h.fake.clicks[0].x, 129);
+    EXPECT_EQ(h.fake.clicks[0].y, 247);
+    EXPECT_EQ(h.state.board.cellAt(1).kind, 0);
+
+    h.fake.pressF4();  // captures and classifies first: the game still shows the pair
+    EXPECT_EQ(h.state.board.cellAt(1).kind, 1);
+    EXPECT_TRUE(controlsDisabled(h, false));
+    EXPECT_EQ(h.fake.caption, text::stoppedCaption);
+    EXPECT_EQ(timerPeriod(h.state), 0);
+    h.fake.advance(5000);
+    EXPECT_EQ(h.fake.clicks.size(), 2u);
+}
+
+TEST(Hotkey, PeriodComesFromThePaceText) {
+    Harness h;
+    h.openGame(twoPairs);
+    h.fake.click(Control::button3);
+    h.fake.pressF4();
+    EXPECT_EQ(timerPeriod(h.state), 1);
+}
+
+// A pace that converts to 0 or less does not start, and leaves the controls usable.
+TEST(Hotkey, NoStartWithoutAPositivePace) {
+    for (const char* pace : {"0", "-5", "", "-"}) {
+        Harness h;
+        h.openGame(twoPairs);
+        writeEditText(h.state, Control::edit2, pace);
+        for (int press = 0; press < 2; ++press) {
+            h.fake.pressF4();
+            EXPECT_EQ(timerPeriod(h.state), 0) << pace;
+            EXPECT_TRUE(controlsDisabled(h, false)) << pace;
+            EXPECT_EQ(h.fake.caption, text::stoppedCaption) << pace;
+        }
+        h.fake.advance(3000);
+        EXPECT_TRUE(h.fake.clicks.empty());
+    }
+}
+
+// Without the game window nothing starts and nothing is clicked; a running tool still stops.
+TEST(Hotkey, NoStartWithoutTheGameWindow) {
+    Harness h;
+    h.fake.pressF4();
+    EXPECT_EQ(h.state.targetWindow, nullptr);
+    EXPECT_EQ(h.fake.caption, text::gameNotFoundCaption);
+    EXPECT_EQ(timerPeriod(h.state), 0);
+    EXPECT_TRUE(controlsDisabled(h, false));
+    h.fake.advance(5000);
+    EXPECT_TRUE(h.fake.clicks.empty());
+
+    const WindowHandle game = h.openGame(twoPairs);
+    h.fake.pressF4();
+    EXPECT_EQ(h.fake.caption, text::startedCaption);
+    h.fake.closeWindow(game);
+    h.fake.pressF4();
+    EXPECT_EQ(h.fake.caption, text::stoppedCaption);
+    EXPECT_EQ(timerPeriod(h.state), 0);
+    EXPECT_TRUE(controlsDisabled(h, false));
+}
+
+TEST(Hotkey, OtherIdentifierOnlyRefreshesTheBoard) {
+    Harness h;
+    h.openGame(twoPairs);
+    onHotkey(h.state, 12345, 0);
+    EXPECT_EQ(h.state.board.cellAt(1).kind, 1);
+    EXPECT_EQ(h.fake.caption, "Morvane");
+    EXPECT_EQ(timerPeriod(h.state), 0);
+}
+
+TEST(Hotkey, TheTimerPeriodDecidesWhatF4Does) {
+    Harness h;
+    h.openGame(twoPairs);
+    h.fake.click(Control::button7);  // the test button runs the timer without a start
+    h.fake.pressF4();
+    EXPECT_EQ(h.fake.caption, text::stoppedCaption);
+    EXPECT_EQ(timerPeriod(h.state), 0);
+}
+
+TEST(Hotkey, AfterTheAutoStopTheNextStartTakesTheNewPace) {
+    Harness h;
+    h.openGame(twoPairs);
+    h.fake.click(Control::button3);
+    h.fake.pressF4();
+    h.fake.advance(200);  // both pairs, then the stop
+    EXPECT_EQ(h.fake.clicks.size(), 4u);
+    EXPECT_EQ(h.fake.caption, text::stoppedCaption);
+    EXPECT_TRUE(controlsDisabled(h, false));
+    h.fake.moveSlider(250);
+    h.fake.pressF4();  // the game (unchanged here) shows both pairs again
+    EXPECT_EQ(timerPeriod(h.state), 250);
+    EXPECT_EQ(h.fake.caption, text::startedCaption);
+}
+
+TEST(Hotkey, StartsFollowTheGameWindow) {
+    Harness h;
+    const WindowHandle game = h.openGame(twoPairs, 100, 50);
+    h.fake.pressF4();
+    h.fake.pressF4();
+    h.fake.windowOf(game).rect = {300, 200, 1100, 800};
+    h.fake.pressF4();
+    h.fake.advance(1000);
+    ASSERT_EQ(h.fake.clicks.size(), 2u);
+    EXPECT_EQ(h.fake.clicks[0].x, 329);
+    EXPECT_EQ(h.fake.clicks[0].y, 397);
+}
