@@ -1,0 +1,33 @@
+// Plays a board with the tool's own tick, without any window: prints the pairs it
+// would click, in order, and what is left. The end-to-end tests compare the clicks
+// the practice board saw with this.
+//
+//   replay < board.txt        (209 integers, row by row; 0 = empty)
+//   output: one line "pair x1 y1 x2 y2" per pair, then "left N"
+#include <cstdio>
+#include <iostream>
+
+#include "autoplay/Tick.h"
+#include "board/Board.h"
+
+int main() {
+    Board board;
+    for (int n = 1; n <= Board::cellCount; ++n) {
+        int kind = 0;
+        if (!(std::cin >> kind)) {
+            std::fprintf(stderr, "replay: expected %d integers, got %d\n", Board::cellCount, n - 1);
+            return 2;
+        }
+        board.cellAt(n).kind = kind;
+    }
+    CellPoint a{}, b{};
+    while (findPair(board, a, b)) {
+        std::printf("pair %d %d %d %d\n", a.x, a.y, b.x, b.y);
+        board.cellAt(cellNumber(a.x, a.y)).kind = 0;
+        board.cellAt(cellNumber(b.x, b.y)).kind = 0;
+    }
+    int left = 0;
+    for (int n = 1; n <= Board::cellCount; ++n) left += board.cellAt(n).kind != 0;
+    std::printf("left %d\n", left);
+    return 0;
+}
