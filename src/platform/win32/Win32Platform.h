@@ -1,0 +1,85 @@
+#pragma once
+// The Windows side of the tool, kept apart from the portable logic the way a GUI
+// backend is. What it implements, all with the W API (user32, gdi32, comctl32):
+//   - Platform: FindWindowW by UTF-8 caption, GetWindowRect, screen size, the capture
+//     of a window or the screen as 24-bit BMP bytes, clicks (SetCursorPos + mouse_event),
+//     Sleep, MoveWindow, RegisterHotKey for F4, and the control window's class, common
+//     controls and message loop;
+//   - Controls: the control window with its eleven controls, the auto-click timer and
+//     the caption; edit texts are handed over as GBK bytes;
+//   - the user's own actions (typing, slider moves, button clicks), timer ticks and F4
+//     presses, passed on to the control logic's handlers;
+//   - showFatalErrorBox, the handler that the program installs for fatalError.
+// No Windows header here: handles are kept as void*.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/Platform.h"
+
+struct AppState;
+
+class Win32Controls final : public Controls {
+public:
+    std::string text(Control edit) override;
+    void setText(Control edit, const std::string& gbk) override;
+    std::int32_t sliderPosition() override;
+    void setSliderPosition(std::int32_t position) override;
+    bool isChecked(Control checkBox) override;
+    void setDisabled(Control control, bool disabled) override;
+    void setTimer(std::int32_t period) override;
+    void setCaption(const std::string& utf8) override;
+    WindowHandle window() override { return window_; }
+    WindowHandle hotkeyReceiver() override { return handle(Control::label1); }
+
+    WindowHandle handle(Control control) const {
+        return controls_[static_cast<std::size_t>(control)];
+    }
+
+private:
+    friend class Win32Platform;
+    friend struct Win32Messages;
+
+    static constexpr std::size_t controlCount = static_cast<std::size_t>(Control::button1) + 1;
+
+    void* window_ = nullptr;
+    std::array<void*, controlCount> controls_{};
+    void* focus_ = nullptr;      // the control to give the focus back to on activation
+    int programWrites_ = 0;      // > 0 while we write a control: its notifications are ours
+};
+
+class Win32Platform final : public Platform {
+public:
+    // The handlers of the user's actions run on `state`.
+    explicit Win32Platform(AppState& state);
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
+    WindowHandle findWindow(const std::string& caption) override;
+    bool windowRect(WindowHandle window, Rect& rect) override;
+    ByteBuffer captureWindowImage(WindowHandle window) override;
+    std::int32_t screenWidth() override;
+    std::int32_t screenHeight() override;
+    void leftClickAt(std::int32_t x, std::int32_t y) override;
+    void sleepMs(std::int32_t milliseconds) override;
+    void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+                    std::int32_t height) override;
+    bool registerHotkey(WindowHandle window, std::int32_t id) override;
+
+    void prepareUi() override;
+    Controls* createControlWindow() override;
+    void showControlWindow() override;
+    void runMessageLoop() override;
+
+private:
+    friend struct Win32Messages;
+
+    AppState& state_;
+    Win32Controls controls_;
+    bool classRegistered_ = false;
+};
+
+// Shows `text` (UTF-8) in an error box without owner and ends the process with exit code
+// -1 at once: no exit routine runs, so nothing is cleaned up.
+[[noreturn]] void showFatalErrorBox(const char* text);

@@ -1,0 +1,3 @@
+#pragma once
+// Resource identifiers shared by morvane.rc and the code that loads them.
+#define IDI_MORVANE 101
