@@ -1,0 +1,40 @@
+// A whole board played by the core alone: one classification, then ticks until the
+// tick finds no pair and stops the auto-clicking.
+#include <benchmark/benchmark.h>
+
+#include "AppState.h"
+#include "BenchBoards.h"
+#include "autoplay/Tick.h"
+#include "platform/fake/FakePlatform.h"
+#include "screen/TileClassifier.h"
+#include "ui/ControlWindow.h"
+
+namespace {
+
+void BM_WholeGame(benchmark::State& st) {
+    AppState state;
+    FakePlatform fake(state);
+    state.platform = &fake;
+    state.controls = fake.createControlWindow();
+    // 208 pictures and one blank, as a new game shows them; this layout is cleared to
+    // the last pair.
+    state.screenImage = bench::captureOf(bench::gameLayout(4, 208));
+    std::int64_t ticks = 0;
+    for (auto _ : st) {
+        state.blankPattern.clear();
+        state.kindCounter = 0;
+        fake.clicks.clear();
+        classifyBoard(state);
+        setTimerPeriod(state, 50);
+        ticks = 0;
+        while (timerPeriod(state) != 0) {  // the tick that finds nothing stops it
+            onTick(state);
+            ++ticks;
+        }
+    }
+    st.counters["ticks"] = static_cast<double>(ticks);
+    st.counters["pairs"] = static_cast<double>(fake.clicks.size() / 2);
+}
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

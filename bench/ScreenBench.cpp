@@ -1,0 +1,83 @@
+// Reading the board from a capture: classification, compression, BMP in and out.
+#include <benchmark/benchmark.h>
+
+#include "AppState.h"
+#include "BenchBoards.h"
+#include "screen/TileClassifier.h"
+
+namespace {
+
+// The first classification of a run: blankPattern is still empty, so tiles are
+// compressed until one proves blank. Each iteration starts the run anew.
+void BM_ClassifyFirst(benchmark::State& st, Bitmap (*make)()) {
+    AppState state;
+    state.screenImage = make();
+    for (auto _ : st) {
+        state.blankPattern.clear();
+        state.kindCounter = 0;
+        classifyBoard(state);
+        benchmark::ClobberMemory();
+    }
+}
+// 180 pictures, blanks at random places (the first one early).
+Bitmap typicalCapture() { return bench::captureOf(bench::gameLayout(7, 180)); }
+// A blank only from cell 105 on: half the board compressed before it is learned.
+Bitmap blankMidBoardCapture() { return bench::captureOf(bench::gameLayout(7, 180, 105)); }
+// No blank position at all: the blank is never learned, every tile is compressed.
+Bitmap noBlankCapture() { return bench::captureOf(bench::gameLayout(7, 209)); }
+BENCHMARK_CAPTURE(BM_ClassifyFirst, typical, &typicalCapture)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ClassifyFirst, blank_mid_board, &blankMidBoardCapture)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ClassifyFirst, no_blank, &noBlankCapture)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ClassifyFirst, no_blank_few_colours, &bench::fewColourCapture)
+    ->Unit(benchmark::kMicrosecond);
+
+// A later classification: the blank is known from an earlier one.
+void BM_ClassifyLater(benchmark::State& st) {
+    AppState state;
+    state.screenImage = typicalCapture();
+    classifyBoard(state);
+    if (state.blankPattern.empty()) st.SkipWithError("no blank learned");
+    for (auto _ : st) {
+        state.kindCounter = 0;
+        classifyBoard(state);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ClassifyLater)->Unit(benchmark::kMicrosecond);
+
+ByteBuffer tileOf(int kind) {
+    AppState state;
+    state.screenImage = bench::captureOf(std::vector<int>(Board::cellCount, kind));
+    return tileImage(state, 1, 1);
+}
+
+void BM_CompressData(benchmark::State& st, int kind) {
+    const ByteBuffer tile = tileOf(kind);
+    for (auto _ : st) {
+        ByteBuffer out = compressData(tile);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK_CAPTURE(BM_CompressData, picture_tile, 5);
+BENCHMARK_CAPTURE(BM_CompressData, blank_tile, 0);
+
+void BM_ToBmp(benchmark::State& st) {
+    const Bitmap capture = typicalCapture();
+    for (auto _ : st) {
+        ByteBuffer bytes = capture.toBmp();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_ToBmp)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadBmp(benchmark::State& st) {
+    const ByteBuffer bytes = typicalCapture().toBmp();
+    Bitmap capture;
+    for (auto _ : st) {
+        const bool ok = capture.loadBmp(bytes);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(BM_LoadBmp)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

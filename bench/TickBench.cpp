@@ -1,0 +1,73 @@
+// The auto-click tick and the link search on the boards that cost them most.
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+#include "AppState.h"
+#include "BenchBoards.h"
+#include "autoplay/Tick.h"
+#include "board/LinkSearch.h"
+#include "platform/fake/FakePlatform.h"
+#include "ui/ControlWindow.h"
+
+namespace {
+
+void BM_FindPair(benchmark::State& st, Board (*make)()) {
+    const Board board = make();
+    CellPoint a{}, b{};
+    for (auto _ : st) {
+        const bool found = findPair(board, a, b);
+        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+    }
+}
+BENCHMARK_CAPTURE(BM_FindPair, full_checkerboard, &bench::fullCheckerboard);
+BENCHMARK_CAPTURE(BM_FindPair, full_many_kinds, &bench::fullManyKinds);
+BENCHMARK_CAPTURE(BM_FindPair, sparse_shut_in, &bench::sparseShutIn);
+BENCHMARK_CAPTURE(BM_FindPair, sparse_corridors, &bench::sparseCorridors);
+
+// Typical play: sixteen random half-full boards in turn; the figure is per board.
+void BM_FindPairMidGame(benchmark::State& st) {
+    std::vector<Board> boards;
+    for (unsigned seed = 1; seed <= 16; ++seed) boards.push_back(bench::midGame(seed));
+    std::size_t i = 0;
+    CellPoint a{}, b{};
+    for (auto _ : st) {
+        const bool found = findPair(boards[i++ % boards.size()], a, b);
+        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_FindPairMidGame);
+
+// The whole handler on the in-memory platform: the scan finds nothing and the tick
+// stops the auto-clicking (auto stop ticked), as it does on every tick of a stuck board.
+void BM_OnTickWorst(benchmark::State& st) {
+    AppState state;
+    FakePlatform fake(state);
+    state.platform = &fake;
+    state.controls = fake.createControlWindow();
+    state.board = bench::fullCheckerboard();
+    for (auto _ : st) {
+        onTick(state);
+        benchmark::ClobberMemory();
+    }
+    if (!fake.clicks.empty()) st.SkipWithError("the worst board had a pair");
+}
+BENCHMARK(BM_OnTickWorst);
+
+void BM_CanLink(benchmark::State& st, Board (*make)(), CellPoint a, CellPoint b, bool expected) {
+    const Board board = make();
+    if (canLink(board, a, b) != expected) throw std::logic_error("canLink case gives the wrong answer");
+    for (auto _ : st) {
+        const bool linked = canLink(board, a, b);
+        benchmark::DoNotOptimize(linked);
+    }
+}
+BENCHMARK_CAPTURE(BM_CanLink, no_after_28_turns, &bench::canLinkNoBoard, bench::canLinkNoA,
+                  bench::canLinkNoB, false);
+BENCHMARK_CAPTURE(BM_CanLink, yes_at_last_turn, &bench::canLinkLateBoard, bench::canLinkLateA,
+                  bench::canLinkLateB, true);
+
+}  // namespace

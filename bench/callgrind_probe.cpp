@@ -1,0 +1,49 @@
+// Does one piece of work once, with callgrind's collection switched on around it only
+// (run under valgrind --tool=callgrind --collect-atstart=no). Instruction counts repeat
+// exactly from run to run, unlike times.
+//   tick            findPair on the full checkerboard (no pair: the whole scan)
+//   tick-corridors  findPair on the corridor board (no pair)
+//   classify        the first classification of a run, typical capture
+//   classify-later  a classification with the blank already known
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "AppState.h"
+#include "BenchBoards.h"
+#include "autoplay/Tick.h"
+#include "screen/TileClassifier.h"
+
+namespace {
+
+int probeTick(const Board& board) {
+    CellPoint a{}, b{};
+    CALLGRIND_TOGGLE_COLLECT;
+    const bool found = findPair(board, a, b);
+    CALLGRIND_TOGGLE_COLLECT;
+    return found ? 1 : 0;
+}
+
+int probeClassify(bool later) {
+    AppState state;
+    state.screenImage = bench::captureOf(bench::gameLayout(7, 180));
+    if (later) classifyBoard(state);
+    state.kindCounter = 0;
+    CALLGRIND_TOGGLE_COLLECT;
+    classifyBoard(state);
+    CALLGRIND_TOGGLE_COLLECT;
+    return state.kindCounter == 36 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* what = argc > 1 ? argv[1] : "";
+    if (std::strcmp(what, "tick") == 0) return probeTick(bench::fullCheckerboard());
+    if (std::strcmp(what, "tick-corridors") == 0) return probeTick(bench::sparseCorridors());
+    if (std::strcmp(what, "classify") == 0) return probeClassify(false);
+    if (std::strcmp(what, "classify-later") == 0) return probeClassify(true);
+    std::fprintf(stderr, "usage: callgrind_probe tick|tick-corridors|classify|classify-later\n");
+    return 2;
+}
