@@ -439,9 +439,10 @@ void Win32Platform::prepareUi() {
     windowClass.hInstance = instance;
     windowClass.hIcon = static_cast<HICON>(LoadImageW(
         instance, MAKEINTRESOURCEW(IDI_MORVANE), IMAGE_ICON, 32, 32, LR_SHARED));
+    // Not shared: a shared icon keeps the size it was first loaded at.
     windowClass.hIconSm = static_cast<HICON>(
         LoadImageW(instance, MAKEINTRESOURCEW(IDI_MORVANE), IMAGE_ICON,
-                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = controlWindowClass;
@@ -458,6 +459,11 @@ Controls* Win32Platform::createControlWindow() {
                                   nullptr, nullptr, instance, this);
     if (!window) return nullptr;
     controls_.window_ = window;
+    // The class icons, also set on the window itself, where the shell asks for them.
+    SendMessageW(window, WM_SETICON, ICON_BIG,
+                 static_cast<LPARAM>(GetClassLongPtrW(window, GCLP_HICON)));
+    SendMessageW(window, WM_SETICON, ICON_SMALL,
+                 static_cast<LPARAM>(GetClassLongPtrW(window, GCLP_HICONSM)));
 
     ProgramWrite building(controls_.programWrites_);
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));

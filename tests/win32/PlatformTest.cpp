@@ -1,0 +1,400 @@
+// The Windows platform layer on its own, under Wine: window lookup, capture, clicks,
+// edit texts as GBK, the controls' writes, the timer, and the fatal error box.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "AppState.h"
+#include "WinTestSupport.h"
+#include "platform/GameGeometry.h"
+#include "platform/win32/Win32Platform.h"
+#include "utils/FatalError.h"
+
+#include <commctrl.h>
+
+using wintest::Click;
+using wintest::PictureWindow;
+using wintest::pumpUntil;
+
+namespace {
+
+std::uint32_t read32(const ByteBuffer& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+std::uint16_t read16(const ByteBuffer& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+// Pixel (x, y) of BMP bytes, counted from the top-left corner, as 0x00BBGGRR.
+COLORREF bmpPixel(const ByteBuffer& bmp, int x, int y) {
+    const int width = static_cast<int>(read32(bmp, 18));
+    const int height = static_cast<int>(read32(bmp, 22));
+    const std::size_t stride = (static_cast<std::size_t>(width) * 24 + 31) / 32 * 4;
+    const std::size_t at = read32(bmp, 10) + stride * static_cast<std::size_t>(height - 1 - y) + 3u * x;
+    return RGB(bmp[at + 2], bmp[at + 1], bmp[at]);
+}
+
+class Win32PlatformTest : public ::testing::Test {
+protected:
+    AppState state;
+    Win32Platform platform{state};
+};
+
+// ---- capture ----
+
+TEST_F(Win32PlatformTest, CapturesTheWholeOuterWindowAsBottomUpBmp) {
+    // Odd widths need row padding; one of them is not a multiple of 4 bytes at all.
+    for (const int width : {203, 240, 317}) {
+        PictureWindow window(L"capture probe", 40, 60, width, 150);
+        window.setPicture([](int x, int y) { return wintest::noise(x, y); });
+        wintest::pumpFor(100);
+        RECT outer;
+        GetWindowRect(window.handle(), &outer);
+        const int w = outer.right - outer.left, h = outer.bottom - outer.top;
+
+        const ByteBuffer bmp = platform.captureWindowImage(window.handle());
+        ASSERT_GE(bmp.size(), 54u);
+        const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) / 4 * 4;
+        EXPECT_EQ(bmp[0], 'B');
+        EXPECT_EQ(bmp[1], 'M');
+        EXPECT_EQ(read32(bmp, 2), bmp.size());
+        EXPECT_EQ(read32(bmp, 6), 0u);
+        EXPECT_EQ(read32(bmp, 10), 54u);
+        EXPECT_EQ(read32(bmp, 14), 40u);
+        EXPECT_EQ(static_cast<int>(read32(bmp, 18)), w);
+        EXPECT_EQ(static_cast<int>(read32(bmp, 22)), h);  // positive: bottom row first
+        EXPECT_EQ(read16(bmp, 26), 1);
+        EXPECT_EQ(read16(bmp, 28), 24);
+        EXPECT_EQ(read32(bmp, 30), 0u);
+        EXPECT_EQ(bmp.size(), 54 + stride * h);
+
+        // Every pixel of the client area, found through the frame offsets.
+        RECT client;
+        GetClientRect(window.handle(), &client);
+        const POINT off = window.clientOffset();
+        int wrong = 0;
+        for (int y = off.y; y < off.y + client.bottom; ++y)
+            for (int x = off.x; x < off.x + client.right; ++x)
+                if (bmpPixel(bmp, x, y) != window.expected(x, y)) ++wrong;
+        EXPECT_EQ(wrong, 0) << "width " << width;
+    }
+}
+
+TEST_F(Win32PlatformTest, CapturesThePrimaryScreenForNoWindow) {
+    const ByteBuffer bmp = platform.captureWindowImage(nullptr);
+    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_EQ(static_cast<int>(read32(bmp, 18)), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(static_cast<int>(read32(bmp, 22)), GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(read32(bmp, 2), bmp.size());
+
+    // A window shown on the screen appears at its screen place.
+    PictureWindow window(L"screen probe", 100, 120, 200, 100);
+    window.setPicture([](int x, int y) { return wintest::noise(x, y, 7); });
+    wintest::pumpFor(100);
+    const ByteBuffer screen = platform.captureWindowImage(nullptr);
+    RECT outer;
+    GetWindowRect(window.handle(), &outer);
+    const POINT off = window.clientOffset();
+    for (const POINT p : {POINT{off.x, off.y}, POINT{off.x + 50, off.y + 30}})
+        EXPECT_EQ(bmpPixel(screen, outer.left + p.x, outer.top + p.y), window.expected(p.x, p.y));
+}
+
+TEST_F(Win32PlatformTest, CapturesNothingForAWindowThatIsGone) {
+    HWND gone;
+    {
+        PictureWindow window(L"short-lived", 10, 10, 100, 100);
+        gone = window.handle();
+    }
+    EXPECT_FALSE(IsWindow(gone));
+    EXPECT_TRUE(platform.captureWindowImage(gone).empty());
+}
+
+// ---- lookup and rectangles ----
+
+TEST_F(Win32PlatformTest, FindsATopLevelWindowByItsUtf8Caption) {
+    EXPECT_EQ(platform.findWindow(game::windowCaption), nullptr);
+    PictureWindow game(L"QQ游戏 - 连连看角色版", 30, 30, 300, 200);
+    PictureWindow other(L"QQ游戏 - 连连看", 60, 60, 300, 200);
+    EXPECT_EQ(platform.findWindow(game::windowCaption), game.handle());
+    EXPECT_EQ(platform.findWindow("QQ游戏 - 连连看"), other.handle());
+    EXPECT_EQ(platform.findWindow("QQ游戏"), nullptr);  // the whole caption, not a prefix
+}
+
+TEST_F(Win32PlatformTest, ReadsTheOuterRectangleAndLeavesItAloneOnFailure) {
+    PictureWindow window(L"rect probe", 33, 44, 210, 120);
+    Rect rect;
+    ASSERT_TRUE(platform.windowRect(window.handle(), rect));
+    EXPECT_EQ(rect, (Rect{33, 44, 243, 164}));
+
+    Rect untouched{1, 2, 3, 4};
+    EXPECT_FALSE(platform.windowRect(nullptr, untouched));
+    EXPECT_EQ(untouched, (Rect{1, 2, 3, 4}));
+}
+
+TEST_F(Win32PlatformTest, MovesAWindowKeepingWhatItIsGiven) {
+    PictureWindow window(L"move probe", 10, 10, 150, 90);
+    platform.moveWindow(window.handle(), 321, 7, 150, 90);
+    Rect rect;
+    ASSERT_TRUE(platform.windowRect(window.handle(), rect));
+    EXPECT_EQ(rect, (Rect{321, 7, 471, 97}));
+}
+
+TEST_F(Win32PlatformTest, ReportsTheScreenSize) {
+    EXPECT_EQ(platform.screenWidth(), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(platform.screenHeight(), GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_GT(platform.screenWidth(), 0);
+}
+
+// ---- clicks ----
+
+TEST_F(Win32PlatformTest, ClicksLandAsLeftClicksWhereAsked) {
+    PictureWindow window(L"click probe", 50, 70, 400, 300);
+    wintest::pumpFor(50);
+    RECT outer;
+    GetWindowRect(window.handle(), &outer);
+    const POINT off = window.clientOffset();
+    const POINT points[] = {{off.x, off.y}, {off.x + 1, off.y + 1}, {200, 150}, {29, 97},
+                            {outer.right - outer.left - 5, outer.bottom - outer.top - 5}};
+    std::vector<Click> expected;
+    for (const POINT p : points) {
+        platform.leftClickAt(outer.left + p.x, outer.top + p.y);
+        expected.push_back(Click{p.x, p.y, true});
+        POINT cursor;
+        GetCursorPos(&cursor);
+        EXPECT_EQ(cursor.x, outer.left + p.x);  // the pointer stays on the point
+        EXPECT_EQ(cursor.y, outer.top + p.y);
+    }
+    pumpUntil([&] { return window.clicks.size() >= expected.size(); }, 3000);
+    EXPECT_EQ(window.clicks, expected);
+}
+
+TEST_F(Win32PlatformTest, ClicksStayLeftClicksWithSwappedButtons) {
+    PictureWindow window(L"swap probe", 50, 70, 300, 200);
+    wintest::pumpFor(50);
+    RECT outer;
+    GetWindowRect(window.handle(), &outer);
+    const BOOL wasSwapped = SwapMouseButton(TRUE);
+    struct Restore {
+        BOOL swapped;
+        ~Restore() { SwapMouseButton(swapped); }
+    } restore{wasSwapped};
+    if (!GetSystemMetrics(SM_SWAPBUTTON)) GTEST_SKIP() << "the buttons cannot be swapped here";
+
+    // Whether this system applies the swap to injected input at all (Windows does;
+    // Wine 8 does not): a raw physical left press must then arrive as a right click.
+    SetCursorPos(outer.left + 20, outer.top + 60);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    pumpUntil([&] { return !window.clicks.empty(); }, 3000);
+    ASSERT_EQ(window.clicks.size(), 1u);
+    if (window.clicks[0].left) GTEST_SKIP() << "this system does not swap injected buttons";
+    window.clicks.clear();
+
+    platform.leftClickAt(outer.left + 100, outer.top + 100);
+    pumpUntil([&] { return !window.clicks.empty(); }, 3000);
+    ASSERT_EQ(window.clicks.size(), 1u);
+    EXPECT_EQ(window.clicks[0], (Click{100, 100, true}));
+}
+
+// ---- the control window's operations ----
+
+class Win32ControlsTest : public Win32PlatformTest {
+protected:
+    void SetUp() override {
+        platform.prepareUi();
+        controls = platform.createControlWindow();
+        ASSERT_NE(controls, nullptr);
+    }
+    HWND child(Control c) { return static_cast<HWND>(static_cast<Win32Controls*>(controls)->handle(c)); }
+    std::wstring wideText(Control c) {
+        wchar_t buffer[256] = {};
+        GetWindowTextW(child(c), buffer, 256);
+        return buffer;
+    }
+    Controls* controls = nullptr;
+};
+
+TEST_F(Win32ControlsTest, EditTextsTravelAsGbkBytes) {
+    struct Case {
+        const char* gbk;
+        const wchar_t* shown;
+    } cases[] = {
+        {"1000", L"1000"},
+        {"", L""},
+        {"\xA3\xB1\xA3\xB2", L"\xFF11\xFF12"},  // full-width 12 keeps its two-byte form
+        {"-5", L"-5"},
+        {"\xC3\xEB", L"秒"},
+        {"1e99", L"1e99"},
+    };
+    for (const Case& c : cases) {
+        for (Control edit : {Control::edit1, Control::edit2}) {
+            controls->setText(edit, c.gbk);
+            EXPECT_EQ(wideText(edit), c.shown);
+            EXPECT_EQ(controls->text(edit), c.gbk);
+        }
+    }
+}
+
+TEST_F(Win32ControlsTest, TextWithoutAGbkFormTurnsIntoNoDigit) {
+    // Arabic-Indic one, superscript one: a best-fit mapping would make them "1".
+    for (const wchar_t* text : {L"\x0661", L"\x00B9"}) {
+        SetWindowTextW(child(Control::edit2), text);
+        const std::string gbk = controls->text(Control::edit2);
+        EXPECT_EQ(gbk.find('1'), std::string::npos) << gbk;
+    }
+}
+
+TEST_F(Win32ControlsTest, ProgramWritesRaiseNoEvents) {
+    state.platform = &platform;
+    state.controls = controls;  // the handlers would now run for any event let through
+    controls->setText(Control::edit2, "50");
+    EXPECT_EQ(wideText(Control::edit1), L"1");  // onPaceTextChanged did not run
+    controls->setSliderPosition(500);
+    EXPECT_EQ(controls->sliderPosition(), 500);
+    EXPECT_EQ(wideText(Control::edit2), L"50");  // onPaceSliderMoved did not run
+    wintest::pumpFor(50);
+    EXPECT_EQ(wideText(Control::edit1), L"1");
+    EXPECT_EQ(wideText(Control::edit2), L"50");
+
+    // The user's own change does run the logic.
+    SendMessageW(child(Control::edit2), EM_SETSEL, 2, 2);
+    SendMessageW(child(Control::edit2), WM_CHAR, L'0', 1);
+    EXPECT_EQ(wideText(Control::edit2), L"500");
+    EXPECT_EQ(wideText(Control::edit1), L"0.5");
+    state.controls = nullptr;
+}
+
+TEST_F(Win32ControlsTest, ControlsUseTheDefaultGuiFont) {
+    const auto font = reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT));
+    // The trackbar draws no text and keeps no font; every other control shows the font.
+    for (Control c : {Control::checkBox1, Control::button3, Control::label2, Control::edit1,
+                      Control::label4, Control::edit2, Control::button7, Control::label1,
+                      Control::button2, Control::button1})
+        EXPECT_EQ(SendMessageW(child(c), WM_GETFONT, 0, 0), font) << static_cast<int>(c);
+}
+
+TEST_F(Win32ControlsTest, WindowShowsItsOwnIconLargeAndSmall) {
+    HWND window = static_cast<HWND>(controls->window());
+    for (const WPARAM which : {ICON_BIG, ICON_SMALL}) {
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+        ASSERT_NE(icon, nullptr) << which;
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP colour{};
+        GetObjectW(info.hbmColor, sizeof(colour), &colour);
+        EXPECT_EQ(colour.bmWidth, which == ICON_BIG ? 32 : GetSystemMetrics(SM_CXSMICON));
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+    }
+}
+
+TEST_F(Win32ControlsTest, CheckBoxDisablingAndCaption) {
+    EXPECT_TRUE(controls->isChecked(Control::checkBox1));
+    SendMessageW(child(Control::checkBox1), BM_CLICK, 0, 0);
+    EXPECT_FALSE(controls->isChecked(Control::checkBox1));
+
+    for (Control c : {Control::button3, Control::edit1, Control::edit2, Control::slider1}) {
+        controls->setDisabled(c, true);
+        EXPECT_FALSE(IsWindowEnabled(child(c)));
+        controls->setDisabled(c, false);
+        EXPECT_TRUE(IsWindowEnabled(child(c)));
+    }
+
+    controls->setCaption("已经开始自动点击");
+    wchar_t caption[64] = {};
+    GetWindowTextW(static_cast<HWND>(controls->window()), caption, 64);
+    EXPECT_STREQ(caption, L"已经开始自动点击");
+    EXPECT_EQ(controls->hotkeyReceiver(), child(Control::label1));
+}
+
+TEST_F(Win32ControlsTest, TimerTicksUnderItsIdentifierUntilStopped) {
+    HWND window = static_cast<HWND>(controls->window());
+    // Only WM_TIMER is taken from the queue, so nothing else can swallow it.
+    auto nextTick = [&](DWORD waitMs) -> long long {
+        const ULONGLONG end = GetTickCount64() + waitMs;
+        MSG msg;
+        for (;;) {
+            while (PeekMessageW(&msg, window, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+                if (msg.hwnd == window) return static_cast<long long>(msg.wParam);
+                DispatchMessageW(&msg);  // a control's own timer (the caret's)
+            }
+            if (GetTickCount64() >= end) return -1;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_TIMER);
+        }
+    };
+    controls->setTimer(20);
+    EXPECT_EQ(nextTick(2000), 1000);
+    EXPECT_EQ(nextTick(2000), 1000);
+    controls->setTimer(0);
+    EXPECT_EQ(nextTick(150), -1);
+}
+
+// ---- fatal error ----
+
+const char fatalChildFlag[] = "--fatal-error-child";
+const char fatalText[] = "cell number 0 is below 1";
+
+BOOL CALLBACK findBoxOf(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    wchar_t cls[32] = {};
+    GetClassNameW(window, cls, 32);
+    if (pid == search->first && std::wstring(cls) == L"#32770" && IsWindowVisible(window)) {
+        search->second = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK collectTexts(HWND window, LPARAM param) {
+    wchar_t text[256] = {};
+    SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    *reinterpret_cast<std::wstring*>(param) += std::wstring(text) + L"\n";
+    return TRUE;
+}
+
+TEST(FatalErrorBox, ShowsTheTextThenEndsWithMinusOne) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --fatal-error-child";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &si, &pi));
+
+    std::pair<DWORD, HWND> search{pi.dwProcessId, nullptr};
+    pumpUntil([&] {
+        EnumWindows(findBoxOf, reinterpret_cast<LPARAM>(&search));
+        return search.second != nullptr;
+    }, 10000);
+    ASSERT_NE(search.second, nullptr) << "no message box";
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the box must hold the process";
+    EXPECT_EQ(GetWindow(search.second, GW_OWNER), nullptr);
+    std::wstring texts;
+    EnumChildWindows(search.second, collectTexts, reinterpret_cast<LPARAM>(&texts));
+    EXPECT_NE(texts.find(L"cell number 0 is below 1"), std::wstring::npos);
+
+    PostMessageW(search.second, WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(WaitForSingleObject(pi.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    EXPECT_EQ(code, 0xFFFFFFFFu);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], fatalChildFlag) == 0) {
+        setFatalErrorHandler(showFatalErrorBox);
+        fatalError(fatalText);
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
