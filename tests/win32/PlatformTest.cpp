@@ -331,6 +331,76 @@ TEST_F(Win32ControlsTest, TimerTicksUnderItsIdentifierUntilStopped) {
     EXPECT_EQ(nextTick(150), -1);
 }
 
+// ---- the F4 hotkey ----
+
+void press(WORD key, bool down, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = key;
+    if (down) SendInput(1, &in, sizeof(in));
+    in.ki.dwFlags = KEYEVENTF_KEYUP;
+    if (up) SendInput(1, &in, sizeof(in));
+}
+
+// Takes the WM_HOTKEY messages for `window` from the queue before anything handles them.
+int countHotkeys(HWND window, WPARAM id, DWORD waitMs) {
+    int count = 0;
+    const ULONGLONG end = GetTickCount64() + waitMs;
+    while (GetTickCount64() < end) {
+        MSG msg;
+        while (PeekMessageW(&msg, window, WM_HOTKEY, WM_HOTKEY, PM_REMOVE))
+            if (msg.wParam == id) ++count;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return count;
+}
+
+TEST_F(Win32ControlsTest, EveryAutoRepeatOfAHeldF4IsOnePress) {
+    HWND window = static_cast<HWND>(controls->window());
+    // Whether this system suppresses repeats at all (Windows does; Wine 8 does not):
+    // a key registered with MOD_NOREPEAT must then fire once for three downs.
+    ASSERT_TRUE(RegisterHotKey(window, 9, MOD_NOREPEAT, VK_F9));
+    press(VK_F9, true, false);
+    press(VK_F9, true, false);
+    press(VK_F9, true, true);
+    const int withNoRepeat = countHotkeys(window, 9, 300);
+    UnregisterHotKey(window, 9);
+    if (withNoRepeat != 1) GTEST_SKIP() << "this system does not suppress hotkey repeats";
+
+    ASSERT_TRUE(platform.registerHotkey(window, 33001));
+    press(VK_F4, true, false);
+    press(VK_F4, true, false);  // the keyboard's auto-repeat
+    press(VK_F4, true, true);
+    EXPECT_EQ(countHotkeys(window, 33001, 300), 3);
+    UnregisterHotKey(window, 33001);
+}
+
+TEST_F(Win32ControlsTest, F4HeldByAnotherWindowCannotBeRegistered) {
+    HWND window = static_cast<HWND>(controls->window());
+    PictureWindow other(L"holds F4", 10, 10, 100, 100);
+    ASSERT_TRUE(RegisterHotKey(other.handle(), 7, 0, VK_F4));
+    EXPECT_FALSE(platform.registerHotkey(window, 33001));
+    UnregisterHotKey(other.handle(), 7);
+    EXPECT_TRUE(platform.registerHotkey(window, 33001));
+    UnregisterHotKey(window, 33001);
+}
+
+TEST_F(Win32ControlsTest, F4ReachesTheLogicThroughTheHiddenLabelToo) {
+    // Registered for 标签1, the receiver the control logic names: the press still runs
+    // onHotkey, whose capture finds the game window.
+    PictureWindow game(L"QQ游戏 - 连连看角色版", 30, 30, 300, 200);
+    state.platform = &platform;
+    state.controls = controls;
+    HWND label = static_cast<HWND>(controls->hotkeyReceiver());
+    ASSERT_TRUE(platform.registerHotkey(label, 33001));
+    press(VK_F4, true, true);
+    const bool ran = pumpUntil([&] { return state.targetWindow == game.handle(); }, 3000);
+    UnregisterHotKey(label, 33001);
+    state.controls = nullptr;
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(state.screenImage.empty());
+}
+
 // ---- fatal error ----
 
 const char fatalChildFlag[] = "--fatal-error-child";
