@@ -2,6 +2,7 @@
 // edit texts as GBK, the controls' writes, the timer, and the fatal error box.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -263,6 +264,50 @@ TEST_F(Win32ControlsTest, ProgramWritesRaiseNoEvents) {
     SendMessageW(child(Control::edit2), WM_CHAR, L'0', 1);
     EXPECT_EQ(wideText(Control::edit2), L"500");
     EXPECT_EQ(wideText(Control::edit1), L"0.5");
+    state.controls = nullptr;
+}
+
+void moveMouseTo(int x, int y) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>((x * 65535LL) / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    in.mi.dy = static_cast<LONG>((y * 65535LL) / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof(in));
+}
+
+TEST_F(Win32ControlsTest, DraggingTheThumbUpdatesThePaceAtEveryStep) {
+    state.platform = &platform;
+    state.controls = controls;
+    platform.showControlWindow();
+    HWND slider = child(Control::slider1);
+    RECT thumb;
+    SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    POINT grab{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+    ClientToScreen(slider, &grab);
+    moveMouseTo(grab.x, grab.y);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+
+    int steps = 0;
+    int last = controls->sliderPosition();
+    for (int x = grab.x - 15; x > grab.x - 400; x -= 15) {
+        moveMouseTo(x, grab.y);
+        pumpUntil([&] { return controls->sliderPosition() != last || last == 1; }, 500);
+        const int position = controls->sliderPosition();
+        if (position == last) continue;
+        ++steps;
+        last = position;
+        // Both fields follow the thumb while it is dragged, not only at the end.
+        EXPECT_EQ(wideText(Control::edit2), std::to_wstring(position));
+        const double seconds = std::stod(controls->text(Control::edit1));
+        EXPECT_EQ(static_cast<int>(std::lround(seconds * 1000)), position);
+    }
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    wintest::pumpFor(50);
+    EXPECT_GE(steps, 3);
+    EXPECT_EQ(controls->sliderPosition(), 1);
+    EXPECT_EQ(wideText(Control::edit2), L"1");
+    EXPECT_EQ(wideText(Control::edit1), L"0.001");
     state.controls = nullptr;
 }
 
