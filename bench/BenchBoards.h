@@ -69,6 +69,18 @@ inline Board sparseCorridors() {
     }));
 }
 
+// Half full, every tile open: tiles where x + y is even, so each has empty neighbours.
+// A tile reaches only the tiles around those neighbours, which in the coordinates
+// u = (x + y) / 2, v = (x - y) / 2 are its eight king moves; four kinds by the parity of
+// u and v keep them all different. Costliest for a scan that skips shut-in tiles.
+inline Board openChess() {
+    return withoutPair(boardFrom([](int x, int y) {
+        if ((x + y) % 2 != 0) return 0;
+        const int u = (x + y) / 2, v = (x - y) / 2;
+        return 1 + u % 2 + 2 * ((v % 2 + 2) % 2);
+    }));
+}
+
 // Mid-game: half the positions hold tiles, in pairs of 36 kinds, at random places.
 inline Board midGame(unsigned seed) {
     std::mt19937 rng(seed);

@@ -26,6 +26,7 @@ BENCHMARK_CAPTURE(BM_FindPair, full_checkerboard, &bench::fullCheckerboard);
 BENCHMARK_CAPTURE(BM_FindPair, full_many_kinds, &bench::fullManyKinds);
 BENCHMARK_CAPTURE(BM_FindPair, sparse_shut_in, &bench::sparseShutIn);
 BENCHMARK_CAPTURE(BM_FindPair, sparse_corridors, &bench::sparseCorridors);
+BENCHMARK_CAPTURE(BM_FindPair, open_chess, &bench::openChess);
 
 // Typical play: sixteen random half-full boards in turn; the figure is per board.
 void BM_FindPairMidGame(benchmark::State& st) {

@@ -3,6 +3,7 @@
 // exactly from run to run, unlike times.
 //   tick            findPair on the full checkerboard (no pair: the whole scan)
 //   tick-corridors  findPair on the corridor board (no pair)
+//   tick-open       findPair on the half-full board of open tiles (no pair)
 //   classify        the first classification of a run, typical capture
 //   classify-later  a classification with the blank already known
 #include <valgrind/callgrind.h>
@@ -42,8 +43,9 @@ int main(int argc, char** argv) {
     const char* what = argc > 1 ? argv[1] : "";
     if (std::strcmp(what, "tick") == 0) return probeTick(bench::fullCheckerboard());
     if (std::strcmp(what, "tick-corridors") == 0) return probeTick(bench::sparseCorridors());
+    if (std::strcmp(what, "tick-open") == 0) return probeTick(bench::openChess());
     if (std::strcmp(what, "classify") == 0) return probeClassify(false);
     if (std::strcmp(what, "classify-later") == 0) return probeClassify(true);
-    std::fprintf(stderr, "usage: callgrind_probe tick|tick-corridors|classify|classify-later\n");
+    std::fprintf(stderr, "usage: callgrind_probe tick|tick-corridors|tick-open|classify|classify-later\n");
     return 2;
 }
