@@ -117,6 +117,21 @@ TEST(Hotkey, NoStartWithoutTheGameWindow) {
     EXPECT_TRUE(controlsDisabled(h, false));
 }
 
+// F4 before the game is there must not teach the classifier a blank from the desktop:
+// the game's own blanks must still read as blank afterwards.
+TEST(Hotkey, NoBlankIsLearnedWithoutTheGameWindow) {
+    Harness h;
+    h.fake.pressF4();
+    EXPECT_TRUE(h.state.blankPattern.empty());
+    EXPECT_EQ(h.state.screenImage.bitDepth(), -1);
+    h.openGame(twoPairs);
+    h.fake.click(Control::button3);
+    h.fake.pressF4();
+    h.fake.advance(200);
+    EXPECT_EQ(h.fake.clicks.size(), 4u);  // the two pairs, and no blank position
+    EXPECT_EQ(h.fake.caption, text::stoppedCaption);
+}
+
 TEST(Hotkey, OtherIdentifierOnlyRefreshesTheBoard) {
     Harness h;
     h.openGame(twoPairs);

@@ -5,7 +5,12 @@
 
 void captureTarget(AppState& state) {
     state.targetWindow = state.platform->findWindow(game::windowCaption);
-    // With no game window this captures the whole screen; the start refuses later.
-    state.screenImage.loadBmp(state.platform->captureWindowImage(state.targetWindow));
+    // Without the game window there is nothing to read. A picture of the whole screen
+    // would only teach the classifier a "blank" tile from whatever the desktop shows,
+    // and that blank is kept for the rest of the run.
+    if (state.targetWindow)
+        state.screenImage.loadBmp(state.platform->captureWindowImage(state.targetWindow));
+    else
+        state.screenImage.clear();
     state.kindCounter = 0;
 }
