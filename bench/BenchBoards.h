@@ -144,20 +144,20 @@ inline Bitmap captureOf(const std::vector<int>& kinds) {
     return captureImage(800, 600, [&](int c, int r) { return kinds[cellNumber(c, r) - 1]; });
 }
 
-// Pictures of few colours: every position a picture of its own, each pixel one of four
-// colours of that picture, chosen at random. Such tiles still compress to 80 bytes or
-// more, but hold so few distinct byte values that only compressing them tells.
-inline Bitmap fewColourCapture() {
-    Bitmap image;
-    image.create(800, 600, 24);
+// Pictures of few colours: each pixel one of four colours of its picture, chosen at
+// random. Such tiles still compress to 80 bytes or more, but hold so few distinct byte
+// values that only compressing them tells. kinds as for gameLayout.
+inline Bitmap fewColourCapture(const std::vector<int>& kinds) {
+    Bitmap image = captureOf(kinds);
     for (int r = 1; r <= game::rows; ++r)
         for (int c = 1; c <= game::columns; ++c) {
-            const std::uint32_t kind = static_cast<std::uint32_t>(cellNumber(c, r));
+            const int kind = kinds[cellNumber(c, r) - 1];
+            if (kind == 0) continue;
             for (int j = 0; j < game::tileHeight; ++j)
                 for (int i = 0; i < game::tileWidth; ++i) {
-                    const std::uint32_t band = tilePixel(static_cast<int>(kind), i, j) % 4;
+                    const std::uint32_t band = tilePixel(kind, i, j) % 4;
                     image.setPixel(game::tileLeft(c) + i, game::tileTop(r) + j,
-                                   (kind * 2654435761u + band * 40503u) & 0xFFFFFF);
+                                   (static_cast<std::uint32_t>(kind) * 2654435761u + band * 40503u) & 0xFFFFFF);
                 }
         }
     return image;

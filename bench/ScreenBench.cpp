@@ -28,7 +28,16 @@ Bitmap noBlankCapture() { return bench::captureOf(bench::gameLayout(7, 209)); }
 BENCHMARK_CAPTURE(BM_ClassifyFirst, typical, &typicalCapture)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ClassifyFirst, blank_mid_board, &blankMidBoardCapture)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ClassifyFirst, no_blank, &noBlankCapture)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ClassifyFirst, no_blank_few_colours, &bench::fewColourCapture)
+// Pictures of four colours, no blank: every distinct picture must be compressed.
+Bitmap fewColours() { return bench::fewColourCapture(bench::gameLayout(7, 209)); }
+// The same with all 209 pictures different: the worst first classification.
+Bitmap fewColoursAllDifferent() {
+    std::vector<int> kinds(Board::cellCount);
+    for (int n = 1; n <= Board::cellCount; ++n) kinds[n - 1] = n;
+    return bench::fewColourCapture(kinds);
+}
+BENCHMARK_CAPTURE(BM_ClassifyFirst, no_blank_few_colours, &fewColours)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ClassifyFirst, no_blank_few_colours_all_different, &fewColoursAllDifferent)
     ->Unit(benchmark::kMicrosecond);
 
 // A later classification: the blank is known from an earlier one.

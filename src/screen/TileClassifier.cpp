@@ -2,6 +2,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "AppState.h"
 #include "platform/GameGeometry.h"
 
@@ -12,6 +17,103 @@ constexpr std::size_t blankBelow = 80;  // a blank tile compresses to fewer byte
 void writeU32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
+std::uint32_t readU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Cuts tile images out of one capture by copying pixel rows. Bitmap gives no access
+// to its rows, but one copy of them all (toBmp) costs far less than a getPixel and a
+// setPixel for each of the 163,020 tile pixels.
+class TileCutter {
+public:
+    explicit TileCutter(const Bitmap& capture) {
+        // A tile Bitmap is made at the capture's depth; without content (depth -1) that
+        // fails and every tile image is empty.
+        Bitmap tile;
+        if (!tile.create(game::tileWidth, game::tileHeight, capture.bitDepth())) return;
+        blackTile_ = tile.toBmp();  // the headers, and black where the capture has no pixel
+        captureBytes_ = capture.toBmp();
+        width_ = capture.width();
+        height_ = capture.height();
+        stride_ = bmpStride(width_, 24);
+        pixels_ = captureBytes_.data() + readU32(captureBytes_.data() + 10);
+    }
+
+    ByteBuffer cut(std::int32_t column, std::int32_t row) const {
+        if (blackTile_.empty()) return {};
+        ByteBuffer image = blackTile_;
+        const std::size_t tileStride = bmpStride(game::tileWidth, 24);
+        std::uint8_t* tilePixels = image.data() + readU32(image.data() + 10);
+        const std::int32_t x0 = game::tileLeft(column);
+        const std::int32_t y0 = game::tileTop(row);
+        // Only the part of the tile that lies inside the capture is copied.
+        const std::int32_t from = std::max(x0, 0);
+        const std::int32_t to = std::min(x0 + game::tileWidth, width_);
+        if (from >= to) return image;
+        for (std::int32_t j = 0; j < game::tileHeight; ++j) {
+            const std::int32_t y = y0 + j;
+            if (y < 0 || y >= height_) continue;
+            // Both are stored bottom row first.
+            const std::uint8_t* src = pixels_ + static_cast<std::size_t>(height_ - 1 - y) * stride_ +
+                                      3 * static_cast<std::size_t>(from);
+            std::uint8_t* dst = tilePixels + static_cast<std::size_t>(game::tileHeight - 1 - j) * tileStride +
+                                3 * static_cast<std::size_t>(from - x0);
+            std::memcpy(dst, src, 3 * static_cast<std::size_t>(to - from));
+        }
+        return image;
+    }
+
+private:
+    ByteBuffer blackTile_;  // empty when tiles cannot be made
+    ByteBuffer captureBytes_;
+    const std::uint8_t* pixels_ = nullptr;
+    std::int32_t width_ = 0, height_ = 0;
+    std::size_t stride_ = 0;
+};
+
+// Whether compressing the image could give fewer than 80 bytes, judged without
+// compressing it. Under 80 bytes leaves at most 65 bytes (520 bits) of deflate data
+// after our 8-byte header and zlib's 2-byte header and 4-byte check. Every distinct
+// byte value of the input must appear in the deflate data as a literal at least once,
+// since a match only repeats earlier output. Within one block those literals and the
+// end-of-block code have distinct prefix codes, so n of them take at least n log2 n
+// bits; a block with its own code tables spends at least 29 bits on its header, and
+// the other kinds of block 8 bits per literal. Either way a distinct value costs more
+// than 6 bits, so 96 of them take more than 570 bits.
+bool mayCompressBelowBlank(const ByteBuffer& image) {
+    constexpr int enoughDistinct = 96;
+    std::array<bool, 256> seen{};
+    int distinct = 0;
+    for (std::uint8_t byte : image) {
+        if (seen[byte]) continue;
+        seen[byte] = true;
+        if (++distinct >= enoughDistinct) return false;
+    }
+    return true;
+}
+
+// The first image of the run that compresses below 80 bytes becomes the blank. Once
+// it is known the compressed length has no effect, so it is not computed.
+void learnBlank(AppState& state, const ByteBuffer& image) {
+    if (state.blankPattern.empty() && mayCompressBelowBlank(image) &&
+        compressData(image).size() < blankBelow)
+        state.blankPattern = image;  // an empty image (no capture) leaves it empty
+}
+
+std::uint64_t hashOf(const ByteBuffer& image) {
+    std::uint64_t h = 0x9E3779B97F4A7C15u ^ image.size();
+    std::size_t i = 0;
+    for (; i + 8 <= image.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, image.data() + i, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDu;
+        h ^= h >> 32;
+    }
+    for (; i < image.size(); ++i) h = (h ^ image[i]) * 0x100000001B3u;
+    return h;
+}
+
 }  // namespace
 
 ByteBuffer compressData(const ByteBuffer& data) {
@@ -33,17 +135,8 @@ ByteBuffer compressData(const ByteBuffer& data) {
 }
 
 ByteBuffer tileImage(AppState& state, std::int32_t column, std::int32_t row) {
-    Bitmap tile;
-    tile.create(game::tileWidth, game::tileHeight, state.screenImage.bitDepth());
-    const std::int32_t x0 = game::tileLeft(column);
-    const std::int32_t y0 = game::tileTop(row);
-    for (std::int32_t j = 0; j < game::tileHeight; ++j)
-        for (std::int32_t i = 0; i < game::tileWidth; ++i)
-            tile.setPixel(i, j, state.screenImage.getPixel(x0 + i, y0 + j));
-    ByteBuffer image = tile.toBmp();
-    // Only the first blank of the run is learned; an empty image (no capture) never is.
-    if (compressData(image).size() < blankBelow && state.blankPattern.empty())
-        state.blankPattern = image;
+    ByteBuffer image = TileCutter(state.screenImage).cut(column, row);
+    learnBlank(state, image);
     return image;
 }
 
@@ -62,18 +155,39 @@ void assignKind(AppState& state, std::int32_t n, const ByteBuffer& image) {
     cell.image = image;
 }
 
+// tileImage and assignKind for every cell in order, with the capture's rows copied
+// once, and earlier images found by hash instead of compared with every earlier cell.
 void classifyBoard(AppState& state) {
+    const TileCutter cutter(state.screenImage);
+    // The first cell to show each distinct image so far. Its kind is what assignKind
+    // would give a later cell with that image: the first equal earlier cell's.
+    struct Seen {
+        std::uint64_t hash;
+        std::int32_t cell;
+    };
+    std::vector<Seen> seen;
+    seen.reserve(Board::cellCount);
     for (std::int32_t r = 1; r <= Board::rows; ++r) {
         for (std::int32_t c = 1; c <= Board::columns; ++c) {
             const std::int32_t n = cellNumber(c, r);
-            ByteBuffer image = tileImage(state, c, r);
-            if (image != state.blankPattern) {
-                assignKind(state, n, image);
-            } else {
-                Cell& cell = state.board.cellAt(n);
+            ByteBuffer image = cutter.cut(c, r);
+            const std::uint64_t hash = hashOf(image);
+            const Cell* same = nullptr;
+            for (const Seen& s : seen)
+                if (s.hash == hash && state.board.cellAt(s.cell).image == image) {
+                    same = &state.board.cellAt(s.cell);
+                    break;
+                }
+            // An image met earlier in this pass has had its chance to become the blank:
+            // had it compressed below 80 bytes, the blank would be known by now.
+            if (!same) learnBlank(state, image);
+            Cell& cell = state.board.cellAt(n);
+            if (image == state.blankPattern)
                 cell.kind = 0;
-                cell.image = std::move(image);
-            }
+            else
+                cell.kind = same ? same->kind : ++state.kindCounter;
+            cell.image = std::move(image);
+            if (!same) seen.push_back({hash, n});
         }
     }
 }
