@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Speed figures of the portable core, natively: Google Benchmark medians of five
-# repetitions, then callgrind instruction counts (exact, repeatable) for the tick's
-# worst board and for one classification.
+# repetitions, then callgrind instruction counts (exact, repeatable) for the tick on
+# its worst boards and for one classification (first of a run, and a later one).
 # Extra arguments go to the benchmark binary, e.g. --benchmark_filter=FindPair.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ echo "== benchmarks (median of 5 repetitions)"
   grep -E '^(-|Benchmark)|_median'
 
 echo "== callgrind instruction counts"
-for what in tick classify; do
+for what in tick tick-open classify classify-later; do
   out="$build/callgrind.$what.out"
   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out" \
     "$build/bench/callgrind_probe" "$what" >/dev/null 2>&1

@@ -134,6 +134,7 @@ ByteBuffer compressData(const ByteBuffer& data) {
     return out;
 }
 
+// One tile alone still copies the whole capture; classifyBoard cuts all 209 from one copy.
 ByteBuffer tileImage(AppState& state, std::int32_t column, std::int32_t row) {
     ByteBuffer image = TileCutter(state.screenImage).cut(column, row);
     learnBlank(state, image);
