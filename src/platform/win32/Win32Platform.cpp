@@ -405,10 +405,29 @@ void Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
     const DWORD down = swapped ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     const DWORD up = swapped ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    // Neither MOVE nor ABSOLUTE: dx and dy are not read, the button acts where the
-    // pointer already is.
-    mouse_event(down, static_cast<DWORD>(x), static_cast<DWORD>(y), 0, 0);
-    mouse_event(up, static_cast<DWORD>(x), static_cast<DWORD>(y), 0, 0);
+    // The press and the release carry the point themselves (absolute, on the virtual
+    // desktop). A button event without a position acts wherever the pointer is when the
+    // event is processed, and a pointer motion still queued from the previous click can
+    // move it back there: at a fast pace that clicked the previous tile a second time.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (width <= 0 || height <= 0) return;
+    // Rounded up, so that scaling back (dx * width / 65536) gives exactly x.
+    const auto normalise = [](std::int64_t offset, std::int64_t size) {
+        return static_cast<LONG>((offset * 65536 + size - 1) / size);
+    };
+    const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    INPUT inputs[2]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = normalise(x - left, width);
+        input.mi.dy = normalise(y - top, height);
+    }
+    inputs[0].mi.dwFlags = at | down;
+    inputs[1].mi.dwFlags = at | up;
+    SendInput(2, inputs, sizeof(INPUT));
 }
 
 void Win32Platform::sleepMs(std::int32_t milliseconds) {

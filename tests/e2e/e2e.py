@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""End-to-end scenarios: the real morvane.exe plays the practice board under Wine,
+driven only through what a user has. Needs DISPLAY and the Wine prefix set up
+(scripts/wine-env.sh). Prints one line per scenario and "N passed, M failed".
+
+    e2e.py --build build/win --replay build/native/tools/replay/replay [scenario ...]
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+from harness import (BUTTON_3, CHECK_BOX_1, NOT_FOUND, STARTED, STOPPED, Failure, PracticeBoard,
+                     Tool, User, check, clearable_board, click_x, click_y, pairs_of, replay,
+                     wait_until)
+
+
+class Run:
+    """The programs of one scenario; everything started is ended afterwards."""
+
+    def __init__(self, args, workdir):
+        self.args = args
+        self.workdir = workdir
+        self.user = User(args.user)
+        self.boards = []
+        self.tool = None
+
+    def board(self, **options):
+        board = PracticeBoard(self.args.board, self.workdir, **options)
+        self.boards.append(board)
+        return board
+
+    def start_tool(self):
+        self.tool = Tool(self.args.morvane, self.user)
+        return self.tool
+
+    def close_tool(self):
+        code = self.tool.close(self.user)
+        self.tool = None
+        return code
+
+    def end(self):
+        if self.tool:
+            try:
+                self.tool.close(self.user)
+            except Failure:
+                pass
+        for b in self.boards:
+            b.close(self.user)
+        self.user.close()
+
+
+def expect_pairs(board, clicks, cells_before, replay_exe):
+    """The clicks are the pairs the tool's own tick takes on that board, in order."""
+    expected, _ = replay(replay_exe, cells_before)
+    got = [(a.cell, b.cell) for a, b in pairs_of(clicks)]
+    check(got == expected[:len(got)], f"clicked pairs differ from the tick's: {got[:5]} vs {expected[:5]}")
+    left, top = board.outer[0], board.outer[1]
+    for c in clicks:
+        check((c.x, c.y) == (left + click_x(c.cell[0]), top + click_y(c.cell[1])),
+              f"click at {c.x},{c.y} is not the click point of {c.cell}")
+    return expected
+
+
+def full_board_at_fastest_pace(run):
+    cells = clearable_board(run.args.replay, seed=11)
+    board = run.board(cells=cells)
+    run.start_tool()
+    run.user.cmd(f"click {BUTTON_3}")  # "秒杀": 1 ms a pair
+    check(run.user.cmd("text 106") == "1", "秒杀 did not set the pace to 1")
+    run.user.cmd("f4")
+    wait_until(board.cleared, 60, "the board to be cleared")
+    run.user.wait_caption(STOPPED)  # stopped by itself, on the tick after the last pair
+    clicks = board.clicks()
+    expected = expect_pairs(board, clicks, cells, run.args.replay)
+    check(len(clicks) == 2 * len(expected), f"{len(clicks)} clicks for {len(expected)} pairs")
+    check(all(c.result in ("select", "remove") for c in clicks), "a click was not a select or a remove")
+    gaps = [b.ms - a.ms for a, b in pairs_of(clicks)]
+    check(min(gaps) >= 9.5, f"two clicks of a pair only {min(gaps):.1f} ms apart")
+    check(run.close_tool() == 0, "exit code after closing the window is not 0")
+    seconds = (clicks[-1].ms - clicks[0].ms) / 1000
+    return f"{len(expected)} pairs in {seconds:.2f} s"
+
+
+def f4_stops_at_once_and_resumes(run):
+    cells = clearable_board(run.args.replay, seed=12)
+    board = run.board(cells=cells)
+    run.start_tool()
+    run.user.cmd("type 100")
+    run.user.cmd("f4")
+    wait_until(lambda: len(board.clicks()) >= 6, 30, "three pairs")
+    run.user.cmd("f4")
+    run.user.wait_caption(STOPPED)
+    stopped_at = len(board.clicks())
+    check(stopped_at % 2 == 0, "stopped in the middle of a pair")
+    time.sleep(0.5)  # five periods: any tick still running would have clicked by now
+    check(len(board.clicks()) == stopped_at, "clicks went on after F4 stopped the tool")
+    for c in (BUTTON_3,):
+        check(run.user.cmd(f"enabled {c}") == "1", "pace controls still locked after the stop")
+    cells_now = board.cells()
+    run.user.cmd(f"click {BUTTON_3}")
+    run.user.cmd("f4")  # captures afresh and plays on
+    wait_until(board.cleared, 60, "the board to be cleared after the restart")
+    expect_pairs(board, board.clicks()[stopped_at:], cells_now, run.args.replay)
+    return f"stopped after {stopped_at // 2} pairs, resumed and cleared"
+
+
+def dropped_clicks_resynchronise(run):
+    cells = clearable_board(run.args.replay, seed=13)
+    board = run.board(cells=cells, drop=15)
+    run.start_tool()
+    run.user.cmd(f"click {BUTTON_3}")
+    presses = 0
+    while not board.cleared() and presses < 12:
+        before = len(board.clicks())
+        run.user.cmd("f4")  # after the auto stop one press starts again, with a fresh capture
+        presses += 1
+        run.user.wait_caption(STARTED, 10)
+        run.user.wait_caption(STOPPED, 60)
+        if len(board.clicks()) == before:
+            break  # the tool sees nothing more to do on the game's board
+    dropped = sum(1 for c in board.clicks() if c.result == "dropped")
+    check(dropped > 0, "the game dropped no click: nothing to re-synchronise")
+    check(presses > 1, "the board was cleared without drifting apart")
+    if not board.cleared():
+        # Not every board that drops clicks stays clearable inside the grid; then the
+        # tool must at least agree with the game that no pair is left.
+        _, left = replay(run.args.replay, board.cells())
+        check(left == board.tiles_left(), "tool stopped while the game still had a pair it can take")
+    return f"{dropped} clicks dropped, {presses} starts, {board.tiles_left()} tiles left"
+
+
+def runs_on_without_auto_stop(run):
+    cells = clearable_board(run.args.replay, seed=14)
+    board = run.board(cells=cells)
+    run.start_tool()
+    run.user.cmd(f"click {CHECK_BOX_1}")  # untick "扫描完消完后自动停止"
+    run.user.cmd(f"click {BUTTON_3}")
+    run.user.cmd("f4")
+    wait_until(board.cleared, 60, "the board to be cleared")
+    clicks = len(board.clicks())
+    time.sleep(1.0)
+    check(run.user.caption() == STARTED, "the tool stopped although the box is unticked")
+    check(run.user.cmd(f"enabled {BUTTON_3}") == "0", "pace controls unlocked while running")
+    check(len(board.clicks()) == clicks, "clicks after the last pair")
+    run.user.cmd("f4")
+    run.user.wait_caption(STOPPED)
+    return "kept running with nothing to click"
+
+
+def no_game_window_clicks_nothing(run):
+    run.start_tool()
+    run.user.cmd("setcursor 640 900")
+    run.user.cmd(f"click {BUTTON_3}")
+    run.user.cmd("f4")
+    run.user.wait_caption(NOT_FOUND)
+    time.sleep(0.5)
+    check(run.user.cmd("cursor") == "640 900", "the pointer moved: something was clicked")
+    check(run.user.cmd(f"enabled {BUTTON_3}") == "1", "pace controls locked without a start")
+    # The game appears later: the tool plays it normally (nothing was learned from the desktop).
+    cells = clearable_board(run.args.replay, seed=15)
+    board = run.board(cells=cells)
+    run.user.cmd("f4")
+    wait_until(board.cleared, 60, "the board to be cleared")
+    run.user.wait_caption(STOPPED)
+    expect_pairs(board, board.clicks(), cells, run.args.replay)
+    return "no click without the game; played it once it was there"
+
+
+def clicks_follow_a_moved_window(run):
+    cells = clearable_board(run.args.replay, seed=16)
+    board = run.board(cells=cells, pos=(60, 120))
+    run.start_tool()
+    run.user.cmd("type 50")
+    run.user.cmd("f4")
+    wait_until(lambda: len(board.clicks()) >= 4, 30, "two pairs")
+    run.user.cmd("f4")
+    run.user.wait_caption(STOPPED)
+    first = len(board.clicks())
+    run.user.cmd("movegame 330 260")
+    wait_until(lambda: run.user.cmd("game").startswith("330 260"), 10, "the game window to move")
+    run.user.cmd("f4")
+    wait_until(lambda: len(board.clicks()) >= first + 4, 30, "two more pairs")
+    run.user.cmd("f4")
+    run.user.wait_caption(STOPPED)
+    later = board.clicks()[first:]
+    for c in later:
+        check((c.x, c.y) == (330 + click_x(c.cell[0]), 260 + click_y(c.cell[1])),
+              f"click at {c.x},{c.y} does not follow the moved window")
+    check(all(c.result in ("select", "remove") for c in board.clicks()), "a click missed its tile")
+    return f"{len(later) // 2} pairs at the new place"
+
+
+SCENARIOS = [full_board_at_fastest_pace, f4_stops_at_once_and_resumes, dropped_clicks_resynchronise,
+             runs_on_without_auto_stop, no_game_window_clicks_nothing, clicks_follow_a_moved_window]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default="build/win", help="the Windows build folder")
+    parser.add_argument("--replay", default="build/native/tools/replay/replay")
+    parser.add_argument("names", nargs="*", help="scenarios to run (default: all)")
+    args = parser.parse_args()
+    args.morvane = os.path.join(args.build, "morvane.exe")
+    args.board = os.path.join(args.build, "tools/practice_board/practice_board.exe")
+    args.user = os.path.join(args.build, "tests/e2e/e2e_user.exe")
+    for path in (args.morvane, args.board, args.user, args.replay):
+        if not os.path.exists(path):
+            sys.exit(f"e2e: missing {path}")
+
+    chosen = [s for s in SCENARIOS if not args.names or s.__name__ in args.names]
+    passed = failed = 0
+    for scenario in chosen:
+        workdir = tempfile.mkdtemp(prefix="morvane-e2e-")
+        started = time.monotonic()
+        run = Run(args, workdir)
+        try:
+            note = scenario(run)
+            passed += 1
+            print(f"PASS {scenario.__name__} ({time.monotonic() - started:.1f} s): {note}", flush=True)
+        except Exception as e:  # a failure of one scenario must not stop the others
+            failed += 1
+            detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
+            print(f"FAIL {scenario.__name__} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
+            for b in run.boards:
+                print("  board log tail: " + " | ".join(b.lines()[-4:]), flush=True)
+        finally:
+            run.end()
+            subprocess.run(["wineserver", "-w"], timeout=30, check=False)
+            if not os.environ.get("E2E_KEEP"): shutil.rmtree(workdir, ignore_errors=True)
+    print(f"e2e: {passed} passed, {failed} failed")
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
