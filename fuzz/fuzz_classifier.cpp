@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "AppState.h"
@@ -118,9 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         FUZZ_CHECK(firstBlank != 0);
         FUZZ_CHECK(compressData(state.blankPattern).size() < 80);
-        for (std::int32_t n = 1; n < firstBlank; ++n)
-            FUZZ_CHECK(compressData(images[n - 1]).size() >= 80);
     }
+    // No picture before the first blank compresses small; each distinct one is tried once.
+    std::set<ByteBuffer> tried;
+    const std::int32_t learnedAt = firstBlank == 0 ? Board::cellCount + 1 : firstBlank;
+    for (std::int32_t n = 1; n < learnedAt; ++n)
+        if (tried.insert(images[n - 1]).second)
+            FUZZ_CHECK(compressData(images[n - 1]).size() >= 80);
 
     // Kinds: 1..kindCounter, numbered by first appearance, equal exactly when the
     // pictures are equal; kindCounter is the number of distinct non-blank pictures.

@@ -65,9 +65,11 @@ void checkWriting(double x) {
     FUZZ_CHECK(!text.empty());
     FUZZ_CHECK(wellFormed(text));
     if (!std::isfinite(x)) return;
-    // 13 significant digits: what reads back is x up to half a unit in the 13th digit.
+    // 13 significant digits: what reads back is x up to half a unit in the 13th digit,
+    // which is at most 5e-13 of x, and the rounding of the text to the nearest double.
     const double back = textToNumber(text);
-    FUZZ_CHECK(std::fabs(back - x) <= std::fabs(x) * 5.000001e-13);
+    const double ulp = std::fabs(x) - std::nextafter(std::fabs(x), 0.0);  // at least half an ulp
+    FUZZ_CHECK(std::fabs(back - x) <= std::fabs(x) * 5e-13 + ulp);
     FUZZ_CHECK(textToNumber(fullWidth(text)) == back);
     // At most 15 significant digits survive a trip through a double, so the text is stable.
     if (x == 0 || std::fabs(x) >= std::numeric_limits<double>::min())
