@@ -1,0 +1,188 @@
+#pragma once
+// The practice board's rules and tile pictures, free of Windows headers: shared by the
+// board itself and by the probe that checks it.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/GameGeometry.h"
+
+namespace practice {
+
+inline constexpr int columns = game::columns;
+inline constexpr int rows = game::rows;
+inline constexpr int cellCount = columns * rows;
+inline constexpr int tileWidth = game::tileWidth;
+inline constexpr int tileHeight = game::tileHeight;
+
+// Kinds in cell-number order (row by row, 1-based (c, r) at index (c-1) + (r-1)*19); 0 is empty.
+using Grid = std::array<int, cellCount>;
+inline constexpr int indexOf(int column, int row) { return (column - 1) + (row - 1) * columns; }
+inline constexpr int columnOf(int index) { return index % columns + 1; }
+inline constexpr int rowOf(int index) { return index / columns + 1; }
+
+// Every click point must fall inside its own picture although the two grids have different
+// row pitches; and the acceptance boxes (+-12, +-15) around click points must not overlap.
+inline constexpr int clickToleranceX = 12;
+inline constexpr int clickToleranceY = 15;
+constexpr bool clickPointsInsideTiles() {
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            const int dx = game::clickX(c) - game::tileLeft(c);
+            const int dy = game::clickY(r) - game::tileTop(r);
+            if (dx < 0 || dx >= tileWidth || dy < 0 || dy >= tileHeight) return false;
+        }
+    return true;
+}
+static_assert(clickPointsInsideTiles());
+static_assert(2 * clickToleranceX < game::clickX(2) - game::clickX(1));
+static_assert(2 * clickToleranceY < game::clickY(2) - game::clickY(1));
+
+// The cell whose click point is nearest to an outer-relative point, if close enough.
+struct CellHit {
+    int column = 0, row = 0;  // 0, 0: no cell
+};
+inline CellHit cellAtPoint(int x, int y) {
+    const int pitchX = game::clickX(2) - game::clickX(1);
+    const int pitchY = game::clickY(2) - game::clickY(1);
+    auto nearest = [](int v, int origin, int pitch, int count) {
+        // Floor division with rounding to the nearest grid line, then clamped to the grid.
+        const int d = v - origin + pitch / 2;
+        const int k = (d >= 0 ? d / pitch : -((-d + pitch - 1) / pitch));
+        return std::clamp(k + 1, 1, count);
+    };
+    const int c = nearest(x, game::clickX(1), pitchX, columns);
+    const int r = nearest(y, game::clickY(1), pitchY, rows);
+    if (std::abs(x - game::clickX(c)) > clickToleranceX || std::abs(y - game::clickY(r)) > clickToleranceY)
+        return {};
+    return {c, r};
+}
+
+// splitmix64: small, seedable, and the same on every compiler (unlike <random>'s distributions).
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    std::uint64_t below(std::uint64_t n) { return (next() >> 11) % n; }
+    double percent() { return static_cast<double>(next() >> 11) * (100.0 / 9007199254740992.0); }
+
+private:
+    std::uint64_t state_;
+};
+
+// `tiles` (made even) tiles on random cells, in pairs: pair i has kind i % kinds + 1, so
+// every kind appears an even number of times.
+inline Grid randomBoard(std::uint64_t seed, int kinds, int tiles) {
+    tiles = std::clamp(tiles, 0, cellCount) & ~1;
+    Rng rng(seed);
+    std::array<int, cellCount> order{};
+    for (int i = 0; i < cellCount; ++i) order[i] = i;
+    for (int i = cellCount - 1; i > 0; --i)
+        std::swap(order[i], order[rng.below(static_cast<std::uint64_t>(i) + 1)]);
+    Grid grid{};
+    for (int t = 0; t < tiles; ++t) grid[order[t]] = (t / 2) % kinds + 1;
+    return grid;
+}
+
+// Whether a path of horizontal and vertical segments with at most two turns joins the two
+// cells through empty cells. The path may leave the board by one ring of cells all round.
+inline bool linkable(const Grid& grid, int c1, int r1, int c2, int r2) {
+    if (c1 == c2 && r1 == r2) return false;
+    constexpr int w = columns + 2, h = rows + 2;
+    auto passable = [&](int x, int y) {
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return true;
+        return grid[indexOf(x, y)] == 0;
+    };
+    std::array<bool, w * h> reached{};
+    std::vector<int> frontier{c1 + r1 * w}, next;
+    reached[frontier[0]] = true;
+    constexpr int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+    // Level s holds the cells reachable with s + 1 straight segments; three segments = two turns.
+    for (int segment = 0; segment < 3; ++segment) {
+        next.clear();
+        for (int p : frontier)
+            for (int d = 0; d < 4; ++d) {
+                int x = p % w + dx[d], y = p / w + dy[d];
+                for (; x >= 0 && y >= 0 && x < w && y < h; x += dx[d], y += dy[d]) {
+                    if (x == c2 && y == r2) return true;
+                    if (!passable(x, y)) break;
+                    if (!reached[x + y * w]) {
+                        reached[x + y * w] = true;
+                        next.push_back(x + y * w);
+                    }
+                }
+            }
+        frontier.swap(next);
+    }
+    return false;
+}
+
+// Colours as 0x00RRGGBB, the layout of a 32-bit DIB pixel.
+inline constexpr std::uint32_t backgroundColour = 0x223454;
+inline constexpr std::uint32_t emptyColour = 0x3A5678;
+inline constexpr std::uint32_t markerColour = 0xFFDC00;
+
+inline std::uint32_t hash32(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    x ^= x >> 16;
+    return x;
+}
+
+using Picture = std::array<std::uint32_t, tileWidth * tileHeight>;  // top row first
+
+// The picture of a kind: a framed card with a noisy background and a noisy shape in the
+// kind's colour. Every fifth kind copies its predecessor but for one inverted pixel, so
+// that some kinds differ in a single pixel only.
+inline Picture tilePicture(int kind) {
+    const bool nearTwin = kind % 5 == 0 && kind > 1;
+    const std::uint32_t base = static_cast<std::uint32_t>(nearTwin ? kind - 1 : kind);
+    const std::uint32_t h = hash32(base * 0x9E3779B9u + 0x5bd1e995u);
+    const int main[3] = {40 + static_cast<int>(h & 0xFF) % 180, 40 + static_cast<int>((h >> 8) & 0xFF) % 180,
+                         40 + static_cast<int>((h >> 16) & 0xFF) % 180};
+    const int shape = static_cast<int>(h >> 24) % 4;
+    auto clampByte = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
+    Picture p{};
+    for (int y = 0; y < tileHeight; ++y)
+        for (int x = 0; x < tileWidth; ++x) {
+            std::uint32_t& out = p[y * tileWidth + x];
+            if (x == 0 || y == 0 || x == tileWidth - 1 || y == tileHeight - 1) {
+                out = 0x181818;
+                continue;
+            }
+            const std::uint32_t n = hash32(base * 0x01000193u ^ hash32(static_cast<std::uint32_t>(y * 64 + x)));
+            const int fx = 2 * x - (tileWidth - 1), fy = 2 * y - (tileHeight - 1);  // doubled, from the centre
+            bool inside = false;
+            switch (shape) {
+                case 0: inside = fx * fx + fy * fy <= 18 * 18; break;              // disc
+                case 1: inside = std::abs(fx) + std::abs(fy) <= 22; break;         // diamond
+                case 2: inside = std::max(std::abs(fx), std::abs(fy)) <= 16 &&     // square ring
+                                 std::max(std::abs(fx), std::abs(fy)) >= 8; break;
+                default: inside = std::abs(fx) <= 5 || std::abs(fy) <= 5; break;   // cross
+            }
+            int rgb[3];
+            for (int ch = 0; ch < 3; ++ch) {
+                const int noise = static_cast<int>((n >> (8 * ch)) & 0x3F) - 32;
+                rgb[ch] = inside ? main[ch] + noise : 215 + main[ch] / 8 + noise / 2;
+            }
+            out = clampByte(rgb[0]) << 16 | clampByte(rgb[1]) << 8 | clampByte(rgb[2]);
+        }
+    if (nearTwin) {
+        const std::uint32_t k = hash32(static_cast<std::uint32_t>(kind));
+        const int x = 1 + static_cast<int>(k % (tileWidth - 2));
+        const int y = 1 + static_cast<int>((k >> 8) % (tileHeight - 2));
+        p[y * tileWidth + x] ^= 0xFFFFFF;
+    }
+    return p;
+}
+
+}  // namespace practice

@@ -1,0 +1,336 @@
+#!/usr/bin/env python3
+"""Runs the practice board under Wine and checks it from outside.
+
+    source scripts/wine-env.sh; wine_prefix_setup; xvfb_start
+    python3 tools/practice_board/check.py build/win/tools/practice_board/practice_board.exe
+
+The probe (practice_probe.exe, next to the board unless given as the second argument)
+does the clicking and the pixel checks; this script starts the boards, chooses the
+steps, and replays every logged click against its own model of the rules.
+Exit status: 0 passed, 1 failed, 77 no X display.
+"""
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from collections import deque
+
+COLUMNS, ROWS = 19, 11
+RESULTS = {"select", "deselect", "remove", "move", "miss", "empty", "dropped"}
+CLICK_RE = re.compile(r"^click (\d+(?:\.\d+)?) (-?\d+) (-?\d+) (\d+) (\d+) (\w+)$")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def win_path(path):
+    # Wine maps drive Z: to the Unix root.
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def log_lines(path):
+    try:
+        with open(path, encoding="ascii") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return []
+    return text.split("\n")[:-1]  # whole lines only
+
+
+def wait_for_line(path, prefix, process, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for line in log_lines(path):
+            if line.startswith(prefix):
+                return line
+        if process.poll() is not None:
+            raise Failure(f"the board exited ({process.returncode}) before a '{prefix}' line")
+        time.sleep(0.02)
+    raise Failure(f"no '{prefix}' line after {timeout} s")
+
+
+def cell_xy(index):
+    return index % COLUMNS + 1, index // COLUMNS + 1
+
+
+def linkable(grid, a, b, ring=True):
+    """Breadth-first search over (cell, heading, turns): at most two turns, through empty
+    cells, and through the ring of cells round the board when `ring`."""
+    (ax, ay), (bx, by) = cell_xy(a), cell_xy(b)
+    if a == b:
+        return False
+
+    def passable(x, y):
+        if x in (0, COLUMNS + 1) or y in (0, ROWS + 1):
+            return ring
+        return grid[(y - 1) * COLUMNS + x - 1] == 0
+
+    steps = [(1, 0), (-1, 0), (0, 1), (0, -1)]
+    queue = deque((ax, ay, d, 0) for d in range(4))
+    seen = set(queue)
+    while queue:
+        x, y, d, turns = queue.popleft()
+        nx, ny = x + steps[d][0], y + steps[d][1]
+        if not (0 <= nx <= COLUMNS + 1 and 0 <= ny <= ROWS + 1):
+            continue
+        if (nx, ny) == (bx, by):
+            return True
+        if not passable(nx, ny):
+            continue
+        for nd in range(4):
+            if steps[nd] == (-steps[d][0], -steps[d][1]):
+                continue
+            state = (nx, ny, nd, turns + (nd != d))
+            if state[3] <= 2 and state not in seen:
+                seen.add(state)
+                queue.append(state)
+    return False
+
+
+def click_point(column, row):
+    return 31 * column - 2, 34 * row + 163
+
+
+def cell_at(x, y):
+    """The cell whose click point is within 12 x 15 pixels, by looking at every cell."""
+    hits = [(c, r) for c in range(1, COLUMNS + 1) for r in range(1, ROWS + 1)
+            if abs(x - click_point(c, r)[0]) <= 12 and abs(y - click_point(c, r)[1]) <= 15]
+    check(len(hits) <= 1, f"click boxes overlap at {x},{y}")
+    return hits[0] if hits else (0, 0)
+
+
+def parse_board(line):
+    numbers = [int(v) for v in line.split()[1:]]
+    check(len(numbers) == COLUMNS * ROWS, f"board line with {len(numbers)} numbers")
+    return numbers
+
+
+def replay(lines, pos, size):
+    """Checks the log's shape and every click's answer against the rules. Returns a summary."""
+    check(len(lines) >= 3, "log too short")
+    start = lines[0].split()
+    check(start[0] == "start" and len(start) == 8, f"bad start line: {lines[0]}")
+    left, top, width, height, off_x, off_y, tiles = map(int, start[1:])
+    check((left, top) == pos and (width, height) == size, f"window at {left},{top} size {width}x{height}")
+    check(0 < off_x < 14 and 0 < off_y < 185, f"client offset {off_x},{off_y} would hide tiles")
+    check(re.fullmatch(r"window [0-9a-f]+ \d+", lines[1]) is not None, f"bad window line: {lines[1]}")
+    check(lines[2].startswith("board "), "no board line after start")
+    grid = parse_board(lines[2])
+    check(sum(k != 0 for k in grid) == tiles, "start line's tile count differs from the board")
+    check(lines[-1] == "exit" and lines[-2].startswith("board "), "log does not end with board and exit")
+
+    selected, last_ms, counts, pending_board = None, 0.0, {}, False
+    for line in lines[3:-2]:  # the last two: the board at exit, and exit
+        if pending_board:
+            check(line.startswith("board ") and parse_board(line) == grid,
+                  f"after a removal expected the board {grid}, got: {line}")
+            pending_board = False
+            if not any(grid):
+                counts["cleared-expected"] = True
+            continue
+        if line == "cleared":
+            check(counts.pop("cleared-expected", False), "'cleared' with tiles left")
+            counts["cleared"] = 1
+            continue
+        m = re.fullmatch(r"moved (-?\d+) (-?\d+)", line)
+        if m:
+            left, top = int(m.group(1)), int(m.group(2))
+            continue
+        if re.fullmatch(r"resized \d+ \d+", line):
+            continue
+        m = CLICK_RE.match(line)
+        check(m is not None, f"unexpected log line: {line}")
+        ms, sx, sy, column, row, result = m.groups()
+        check(float(ms) >= last_ms, "click times go backwards")
+        last_ms = float(ms)
+        check(result in RESULTS, f"unknown result {result}")
+        counts[result] = counts.get(result, 0) + 1
+        column, row = int(column), int(row)
+        check((column, row) == cell_at(int(sx) - left, int(sy) - top), f"wrong cell for {line}")
+        if result == "dropped":
+            continue
+        if column == 0:
+            want = "miss"
+        else:
+            i = (row - 1) * COLUMNS + column - 1
+            if grid[i] == 0:
+                want, selected = "empty", None
+            elif selected is None:
+                want, selected = "select", i
+            elif selected == i:
+                want, selected = "deselect", None
+            elif grid[selected] == grid[i] and linkable(grid, selected, i):
+                want, pending_board = "remove", True
+                grid[selected] = grid[i] = 0
+                selected = None
+            else:
+                want, selected = "move", i
+        check(result == want, f"{line}: expected {want}")
+    check(not pending_board, "removal without a board line")
+    check("cleared-expected" not in counts, "last tile removed without 'cleared'")
+    check(parse_board(lines[-2]) == grid, "final board differs from the replay")
+    return counts
+
+
+def write_board(path, grid):
+    with open(path, "w") as f:
+        for r in range(ROWS):
+            f.write(" ".join(f"{k:2d}" for k in grid[r * COLUMNS:(r + 1) * COLUMNS]) + "\n")
+
+
+def crafted_board():
+    """Kind 1 at both ends of the full top row (joined only round the outside), kind 2 at
+    (10,6) and (10,8) walled in, one empty cell at (10,11), pairs of kinds 3..22 elsewhere."""
+    grid = [0] * (COLUMNS * ROWS)
+    special = {(1, 1): 1, (19, 1): 1, (10, 6): 2, (10, 8): 2, (10, 11): 0}
+    rest = [i for i in range(len(grid)) if cell_xy(i) not in special]
+    kinds = [3 + (p % 20) for p in range(len(rest) // 2) for _ in (0, 1)]
+    random.Random(11).shuffle(kinds)
+    for i, k in zip(rest, kinds):
+        grid[i] = k
+    for (c, r), k in special.items():
+        grid[(r - 1) * COLUMNS + c - 1] = k
+    check(linkable(grid, 0, 18) and not linkable(grid, 0, 18, ring=False), "fixture: ring pair")
+    check(not linkable(grid, 5 * COLUMNS + 9, 7 * COLUMNS + 9), "fixture: walled-in pair")
+    return grid
+
+
+def first_linkable_pair(grid):
+    for a in range(len(grid)):
+        for b in range(a + 1, len(grid)):
+            if grid[a] and grid[a] == grid[b] and linkable(grid, a, b):
+                return a, b
+    return None
+
+
+def random_cell_steps(grid, count, seed):
+    rng = random.Random(seed)
+    tiles = [i for i, k in enumerate(grid) if k]
+    steps = []
+    for _ in range(count):
+        i = rng.choice(tiles) if rng.random() < 0.9 else rng.randrange(len(grid))
+        c, r = cell_xy(i)
+        steps.append(f"cell:{c},{r}:any")
+    return steps
+
+
+def scenario_random(grid):
+    # The probe takes the first joinable pair in cell order, as first_linkable_pair does:
+    # four pairs go, then another tile is selected and deselected.
+    grid = list(grid)
+    for _ in range(4):
+        a, b = first_linkable_pair(grid)
+        grid[a] = grid[b] = 0
+    c, r = cell_xy(next(i for i, k in enumerate(grid) if k))
+    return ["pixels", "pair", "abspair", "abspair", "abspair", "pixels", "at:400,100:miss", "firstempty:empty",
+            f"cell:{c},{r}:select", f"cell:{c},{r}:deselect", "move:50,60", "pixels", "close"]
+
+
+SCENARIOS = [
+    # name, board options, steps from the initial board, what the log must show
+    ("random", [], scenario_random,
+     {"select": 5, "remove": 4, "deselect": 1, "miss": 1, "empty": 1}),
+    ("crafted", ["--pos", "30,40", "--board", "@crafted"],
+     lambda g: ["pixels", "cell:1,1:select", "cell:19,1:remove", "cell:10,6:select", "cell:10,8:move",
+                "cell:10,8:deselect", "cell:10,11:empty", "pixels", "close"],
+     {"remove": 1, "move": 1}),
+    ("rules", ["--seed", "5", "--tiles", "80", "--kinds", "4"],
+     lambda g: random_cell_steps(g, 60, 5) + ["pixels", "close"], {"remove": 3, "move": 3}),
+    ("drop", ["--seed", "9", "--drop", "50", "--tiles", "40", "--kinds", "3"],
+     lambda g: random_cell_steps(g, 30, 9) + ["close"], {"dropped": 5, "select": 1}),
+    ("clear", ["--seed", "3", "--tiles", "2", "--kinds", "1"], lambda g: ["pixels", "pair", "pixels", "close"],
+     {"remove": 1, "cleared": 1}),
+]
+
+
+def run_scenario(name, options, make_steps, minimum, board_exe, probe_exe, workdir):
+    log = os.path.join(workdir, name + ".log")
+    options = list(options)
+    if "@crafted" in options:
+        path = os.path.join(workdir, "crafted.txt")
+        write_board(path, crafted_board())
+        options[options.index("@crafted")] = win_path(path)
+    pos = (100, 100)
+    if "--pos" in options:
+        pos = tuple(int(v) for v in options[options.index("--pos") + 1].split(","))
+    began = time.monotonic()
+    # Output goes to files, not pipes: a wineserver started by this command would hold a
+    # pipe open for seconds after the program has gone.
+    errors = open(os.path.join(workdir, name + ".stderr"), "w+")
+    board = subprocess.Popen(["wine", board_exe, "--log", win_path(log)] + options,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors)
+    try:
+        wait_for_line(log, "start ", board, 30)
+        startup = time.monotonic() - began
+        initial = parse_board(wait_for_line(log, "board ", board, 5))
+        steps = make_steps(initial)
+        with open(os.path.join(workdir, name + ".probe"), "w+") as out:
+            probe = subprocess.run(["wine", probe_exe, "--log", win_path(log)] + steps,
+                                   stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=90)
+            out.seek(0)
+            for line in out.read().splitlines():
+                print(f"  {line}")
+        check(probe.returncode == 0, f"probe failed ({probe.returncode})")
+        code = board.wait(timeout=15)
+        errors.seek(0)
+        check(code == 0, f"board exit code {code}: {errors.read().strip()}")
+        counts = replay(log_lines(log), pos, (800, 600))
+        for result, least in minimum.items():
+            check(counts.get(result, 0) >= least, f"expected at least {least} '{result}', log has {counts}")
+        print(f"ok   {name}: start line after {startup:.2f} s, clicks {dict(sorted(counts.items()))}")
+    finally:
+        if board.poll() is None:
+            board.kill()
+            board.wait()
+        errors.close()
+
+
+def run_bad_board(board_exe, workdir):
+    path = os.path.join(workdir, "short.txt")
+    with open(path, "w") as f:
+        f.write("1 1\n" * 3)
+    with open(os.path.join(workdir, "short.stderr"), "w+") as errors:
+        done = subprocess.run(["wine", board_exe, "--board", win_path(path)],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors, timeout=30)
+        errors.seek(0)
+        message = errors.read().strip()
+    check(done.returncode == 2 and "209" in message, f"short board file: exit {done.returncode}, stderr {message!r}")
+    print("ok   a short board file is refused with exit code 2")
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        print(__doc__)
+        return 2
+    board_exe = os.path.abspath(sys.argv[1])
+    probe_exe = os.path.abspath(sys.argv[2]) if len(sys.argv) == 3 else \
+        os.path.join(os.path.dirname(board_exe), "practice_probe.exe")
+    if not os.environ.get("DISPLAY"):
+        print("no DISPLAY: source scripts/wine-env.sh; wine_prefix_setup; xvfb_start")
+        return 77
+    began = time.monotonic()
+    workdir = tempfile.mkdtemp(prefix="practice_board.")
+    try:
+        for scenario in SCENARIOS:
+            run_scenario(*scenario, board_exe, probe_exe, workdir)
+        run_bad_board(board_exe, workdir)
+    except (Failure, subprocess.TimeoutExpired) as e:
+        print(f"FAIL {e}\n(logs kept in {workdir})")
+        return 1
+    shutil.rmtree(workdir)
+    print(f"practice board passed in {time.monotonic() - began:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,475 @@
+// Checks a running practice board from the outside, the way the tool meets the game:
+// finds its window by caption, captures it, compares the pixels with the board in the
+// log, clicks with the mouse and reads the answers back from the log.
+//
+//   practice_probe.exe --log FILE STEP...
+// Steps, run in order:
+//   pixels              capture; tiles must match the logged board (see checkPixels)
+//   pair                click a joinable pair of equal tiles: select, then remove
+//   fastpair            the same with both clicks back to back, as the tool clicks
+//   abspair             back to back too, each click one SendInput with absolute coordinates
+//   cell:C,R:RESULT     click the click point of cell (C, R); the log must answer RESULT
+//                       (any: whatever the answer, as long as the cell is right)
+//   at:X,Y:RESULT       click at (X, Y) from the outer top-left; answered with cell 0 0 when
+//                       RESULT is miss (a dropped click is answered with whatever cell is there)
+//   firstempty:RESULT   click the first empty cell
+//   move:X,Y            move the window; the log must say "moved X Y"
+//   close               send WM_CLOSE; the log must end with "exit"
+// Prints one line per step and exits 0 when every step passed.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Rules.h"
+
+namespace {
+
+using practice::Grid;
+
+struct LogView {
+    std::vector<std::string> lines;
+
+    static LogView read(const std::wstring& path) {
+        LogView view;
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return view;
+        std::string text;
+        char buffer[65536];
+        DWORD got = 0;
+        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+        CloseHandle(file);
+        std::size_t begin = 0;
+        for (std::size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1)
+            view.lines.push_back(text.substr(begin, end - begin));  // only whole lines
+        return view;
+    }
+    std::vector<std::string> starting(const std::string& word) const {
+        std::vector<std::string> out;
+        for (const auto& l : lines)
+            if (l.rfind(word + " ", 0) == 0 || l == word) out.push_back(l);
+        return out;
+    }
+};
+
+struct Probe {
+    std::wstring logPath;
+    HWND window = nullptr;
+    bool ok = true;
+
+    LogView log() const { return LogView::read(logPath); }
+
+    void report(bool passed, const std::string& what) {
+        std::printf("%s %s\n", passed ? "ok  " : "FAIL", what.c_str());
+        std::fflush(stdout);
+        ok = ok && passed;
+    }
+
+    // Polls the log until `done` holds, for up to `ms` milliseconds.
+    template <class F>
+    bool waitFor(F done, int ms = 5000) {
+        for (int waited = 0;; waited += 20) {
+            if (done(log())) return true;
+            if (waited >= ms) return false;
+            Sleep(20);
+        }
+    }
+
+    Grid board() const {
+        Grid grid{};
+        const auto boards = log().starting("board");
+        if (boards.empty()) return grid;
+        std::istringstream in(boards.back().substr(6));
+        for (int& k : grid) in >> k;
+        return grid;
+    }
+
+    bool findWindow() {
+        std::string windowLine;
+        if (!waitFor([&](const LogView& v) {
+                auto w = v.starting("window");
+                if (!w.empty()) windowLine = w[0];
+                return !w.empty();
+            })) {
+            report(false, "no 'window' line in the log");
+            return false;
+        }
+        unsigned long long handle = 0;
+        unsigned long pid = 0;
+        std::sscanf(windowLine.c_str(), "window %llx %lu", &handle, &pid);
+        const int n = MultiByteToWideChar(CP_UTF8, 0, game::windowCaption, -1, nullptr, 0);
+        std::wstring caption(static_cast<std::size_t>(n - 1), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, game::windowCaption, -1, caption.data(), n);
+        // What the tool does: the first top-level window with exactly this caption.
+        window = FindWindowW(nullptr, caption.c_str());
+        DWORD owner = 0;
+        if (window) GetWindowThreadProcessId(window, &owner);
+        report(window != nullptr && owner == pid &&
+                   reinterpret_cast<std::uintptr_t>(window) == static_cast<std::uintptr_t>(handle),
+               "FindWindowW by caption finds the board (pid " + std::to_string(pid) + ")");
+        return ok;
+    }
+
+    // The whole outer rectangle, 24 bits bottom-up, as the tool captures it.
+    struct Capture {
+        int width = 0, height = 0;
+        std::vector<unsigned char> bits;
+        std::uint32_t at(int x, int y) const {
+            const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+            const unsigned char* p = &bits[(height - 1 - y) * stride + x * 3];
+            return std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+        }
+    };
+    Capture capture() const {
+        Capture c;
+        RECT r;
+        GetWindowRect(window, &r);
+        c.width = r.right - r.left;
+        c.height = r.bottom - r.top;
+        HDC windowDc = GetWindowDC(window);
+        HDC memory = CreateCompatibleDC(windowDc);
+        HBITMAP bitmap = CreateCompatibleBitmap(windowDc, c.width, c.height);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, c.width, c.height, windowDc, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = c.width;
+        info.bmiHeader.biHeight = c.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        c.bits.resize(((static_cast<std::size_t>(c.width) * 3 + 3) & ~std::size_t{3}) * c.height);
+        GetDIBits(memory, bitmap, 0, static_cast<UINT>(c.height), c.bits.data(), &info, DIB_RGB_COLORS);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(window, windowDc);
+        return c;
+    }
+
+    // Length of zlib's default-level stream for the tile as a 24-bit BMP file.
+    static std::size_t compressedBmpSize(const std::vector<std::uint32_t>& tile) {
+        const int w = practice::tileWidth, h = practice::tileHeight, stride = (w * 3 + 3) & ~3;
+        std::vector<unsigned char> bmp(54 + static_cast<std::size_t>(stride) * h, 0);
+        auto u32 = [&](std::size_t at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<unsigned char>(v >> (8 * i));
+        };
+        bmp[0] = 'B';
+        bmp[1] = 'M';
+        u32(2, static_cast<std::uint32_t>(bmp.size()));
+        u32(10, 54);
+        u32(14, 40);
+        u32(18, w);
+        u32(22, h);
+        bmp[26] = 1;
+        bmp[28] = 24;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t c = tile[(h - 1 - y) * w + x];
+                unsigned char* p = &bmp[54 + static_cast<std::size_t>(y) * stride + x * 3];
+                p[0] = c & 0xFF;
+                p[1] = (c >> 8) & 0xFF;
+                p[2] = (c >> 16) & 0xFF;
+            }
+        uLongf size = compressBound(static_cast<uLong>(bmp.size()));
+        std::vector<unsigned char> out(size);
+        compress2(out.data(), &size, bmp.data(), static_cast<uLong>(bmp.size()), Z_DEFAULT_COMPRESSION);
+        return size;
+    }
+
+    // Empty string when the capture agrees with the board, else what is wrong.
+    std::string checkPixels(const Capture& c, const Grid& grid, std::string& stats) const {
+        std::vector<std::vector<std::uint32_t>> tiles(practice::cellCount);
+        const int w = practice::tileWidth, h = practice::tileHeight;
+        if (game::tileLeft(practice::columns) + w + 1 > c.width || game::tileTop(practice::rows) + h + 1 > c.height)
+            return "window too small for the board";
+        std::uint32_t ring = c.at(game::tileLeft(1) - 1, game::tileTop(1) - 1);
+        for (int i = 0; i < practice::cellCount; ++i) {
+            const int left = game::tileLeft(practice::columnOf(i)), top = game::tileTop(practice::rowOf(i));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) tiles[i].push_back(c.at(left + x, top + y));
+            // The pixels right round the picture are background: the picture is exactly here.
+            for (int x = left - 1; x <= left + w; ++x)
+                for (int y : {top - 1, top + h})
+                    if (c.at(x, y) != ring) return "cell " + std::to_string(i + 1) + ": picture spills or is misplaced";
+            for (int y = top - 1; y <= top + h; ++y)
+                for (int x : {left - 1, left + w})
+                    if (c.at(x, y) != ring) return "cell " + std::to_string(i + 1) + ": picture spills or is misplaced";
+        }
+        std::map<int, int> firstOfKind;
+        std::map<std::vector<std::uint32_t>, int> kindOfImage;
+        int blanks = 0;
+        std::size_t minTile = SIZE_MAX, maxBlank = 0;
+        for (int i = 0; i < practice::cellCount; ++i) {
+            const auto& t = tiles[i];
+            const bool flat = std::all_of(t.begin(), t.end(), [&](std::uint32_t p) { return p == t[0]; });
+            const std::string where = "cell " + std::to_string(i + 1) + " (kind " + std::to_string(grid[i]) + ")";
+            if (grid[i] == 0) {
+                if (!flat) return where + ": empty but not one flat colour";
+                ++blanks;
+                if (t[0] == ring) return where + ": empty colour equals the background";
+                maxBlank = std::max(maxBlank, compressedBmpSize(t));
+            } else {
+                if (flat) return where + ": flat";
+                minTile = std::min(minTile, compressedBmpSize(t));
+            }
+            auto first = firstOfKind.find(grid[i]);
+            if (first == firstOfKind.end()) {
+                firstOfKind[grid[i]] = i;
+                auto same = kindOfImage.find(t);
+                if (same != kindOfImage.end())
+                    return where + ": looks like kind " + std::to_string(same->second);
+                kindOfImage[t] = grid[i];
+            } else if (t != tiles[first->second]) {
+                return where + ": differs from cell " + std::to_string(first->second + 1) + " of the same kind";
+            }
+        }
+        // Kinds whose pictures differ in one pixel only.
+        int onePixelPairs = 0;
+        for (auto a = kindOfImage.begin(); a != kindOfImage.end(); ++a)
+            for (auto b = std::next(a); b != kindOfImage.end(); ++b) {
+                int diff = 0;
+                for (std::size_t p = 0; p < a->first.size(); ++p) diff += a->first[p] != b->first[p];
+                onePixelPairs += diff == 1;
+            }
+        if (minTile != SIZE_MAX && minTile + 8 < 400) return "a tile compresses to " + std::to_string(minTile) + " bytes";
+        if (blanks && maxBlank + 8 >= 80) return "an empty cell compresses to " + std::to_string(maxBlank) + " bytes";
+        stats = std::to_string(firstOfKind.size() - (blanks > 0)) + " kinds, " + std::to_string(blanks) +
+                " empty, smallest tile " + (minTile == SIZE_MAX ? std::string("-") : std::to_string(minTile)) +
+                " zlib bytes, empty " + std::to_string(maxBlank) + ", one-pixel pairs: " + std::to_string(onePixelPairs);
+        return {};
+    }
+
+    void stepPixels() {
+        const Grid grid = board();
+        std::string problem, stats;
+        // The first frame may reach the X server a little after the log line; allow a second.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            problem = checkPixels(capture(), grid, stats);
+            if (problem.empty()) break;
+            Sleep(20);
+        }
+        report(problem.empty(), "pixels: " + (problem.empty() ? stats : problem));
+    }
+
+    int resettles = 0;  // times the cursor was found back where an earlier click had put it
+
+    // Under Wine the board's process later sees the X pointer warp of the previous click as
+    // a user's motion and puts the cursor back there; so place it, let that settle, and check.
+    void clickOuter(int x, int y, bool settle = true) {
+        RECT r;
+        GetWindowRect(window, &r);
+        const POINT target{r.left + x, r.top + y};
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            SetCursorPos(target.x, target.y);
+            if (!settle) break;
+            Sleep(15);
+            POINT now{};
+            GetCursorPos(&now);
+            if (now.x == target.x && now.y == target.y) break;
+            ++resettles;
+        }
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    }
+
+    // A click whose position travels inside the button events themselves (absolute
+    // coordinates in 0..65535 over the primary screen), so a late cursor move cannot shift it.
+    void clickOuterAbsolute(int x, int y) const {
+        RECT r;
+        GetWindowRect(window, &r);
+        const long long w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+        // The smallest normalized value that maps back to the pixel (x * w / 65536 rounds down).
+        const LONG nx = static_cast<LONG>(((r.left + x) * 65536LL + w - 1) / w);
+        const LONG ny = static_cast<LONG>(((r.top + y) * 65536LL + h - 1) / h);
+        INPUT in[2]{};
+        for (INPUT& i : in) {
+            i.type = INPUT_MOUSE;
+            i.mi.dx = nx;
+            i.mi.dy = ny;
+        }
+        in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
+        in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
+        SendInput(2, in, sizeof(INPUT));
+    }
+
+    // Clicks and compares the log's answer; returns whether it matched.
+    bool click(int x, int y, int column, int row, const std::string& expected, const std::string& label) {
+        const std::size_t before = log().starting("click").size();
+        RECT r;
+        GetWindowRect(window, &r);
+        clickOuter(x, y);
+        std::string line;
+        const bool answered = waitFor([&](const LogView& v) {
+            auto clicks = v.starting("click");
+            if (clicks.size() <= before) return false;
+            line = clicks[before];
+            return true;
+        });
+        if (!answered) {
+            report(false, label + ": no click in the log");
+            return false;
+        }
+        double ms = 0;
+        long sx = 0, sy = 0;
+        int c = -1, rr = -1;
+        char result[32] = {};
+        std::sscanf(line.c_str(), "click %lf %ld %ld %d %d %31s", &ms, &sx, &sy, &c, &rr, result);
+        const bool good = sx == r.left + x && sy == r.top + y && c == column && rr == row &&
+                          (expected == result || (expected == "any" && result[0] != '\0'));
+        report(good, label + ": expected " + std::to_string(column) + " " + std::to_string(row) + " " + expected +
+                         ", log says: " + line);
+        return good;
+    }
+
+    bool clickCell(int column, int row, const std::string& expected) {
+        return click(game::clickX(column), game::clickY(row), column, row, expected,
+                     "cell " + std::to_string(column) + "," + std::to_string(row));
+    }
+
+    // Clicks the first joinable pair of equal tiles. `fast`: both clicks back to back, as the
+    // tool clicks a pair, without waiting for the board or for the cursor to settle.
+    void stepPair(bool fast, bool absolute = false) {
+        const Grid grid = board();
+        const std::string label = absolute ? "abspair: " : fast ? "fastpair: " : "pair: ";
+        for (int a = 0; a < practice::cellCount; ++a)
+            for (int b = a + 1; b < practice::cellCount; ++b)
+                if (grid[a] && grid[a] == grid[b] &&
+                    practice::linkable(grid, practice::columnOf(a), practice::rowOf(a), practice::columnOf(b),
+                                       practice::rowOf(b))) {
+                    const std::size_t boards = log().starting("board").size();
+                    const std::size_t clicks = log().starting("click").size();
+                    const int ca = practice::columnOf(a), ra = practice::rowOf(a);
+                    const int cb = practice::columnOf(b), rb = practice::rowOf(b);
+                    if (fast) {
+                        if (absolute) {
+                            clickOuterAbsolute(game::clickX(ca), game::clickY(ra));
+                            clickOuterAbsolute(game::clickX(cb), game::clickY(rb));
+                        } else {
+                            clickOuter(game::clickX(ca), game::clickY(ra), false);
+                            clickOuter(game::clickX(cb), game::clickY(rb), false);
+                        }
+                        std::vector<std::string> answers;
+                        waitFor([&](const LogView& v) {
+                            auto all = v.starting("click");
+                            answers.assign(all.begin() + static_cast<std::ptrdiff_t>(std::min(clicks, all.size())),
+                                           all.end());
+                            return answers.size() >= 2;
+                        });
+                        Sleep(100);  // a stray third click would show up here
+                        answers = log().starting("click");
+                        answers.erase(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(clicks));
+                        auto tail = [](const std::string& line) { return line.substr(line.find(' ', 6) + 1); };
+                        const auto point = [](int c, int r) {
+                            return std::to_string(c) + " " + std::to_string(r);
+                        };
+                        std::string said;
+                        for (const auto& line : answers) said += " | " + line;
+                        report(answers.size() == 2 && tail(answers[0]).ends_with(point(ca, ra) + " select") &&
+                                   tail(answers[1]).ends_with(point(cb, rb) + " remove"),
+                               label + point(ca, ra) + " then " + point(cb, rb) + ", log says" + said);
+                        if (!ok) return;
+                    } else if (!clickCell(ca, ra, "select") || !clickCell(cb, rb, "remove")) {
+                        return;
+                    }
+                    Grid expected = grid;
+                    expected[a] = expected[b] = 0;
+                    const bool logged = waitFor([&](const LogView& v) { return v.starting("board").size() > boards; });
+                    report(logged && board() == expected, label + "the board after the removal lacks just the pair");
+                    return;
+                }
+        report(false, label + "no joinable pair on the board");
+    }
+
+    void stepFirstEmpty(const std::string& expected) {
+        const Grid grid = board();
+        for (int i = 0; i < practice::cellCount; ++i)
+            if (grid[i] == 0) {
+                clickCell(practice::columnOf(i), practice::rowOf(i), expected);
+                return;
+            }
+        report(false, "firstempty: no empty cell");
+    }
+
+    void stepMove(int x, int y) {
+        SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const std::string want = "moved " + std::to_string(x) + " " + std::to_string(y);
+        const bool logged = waitFor([&](const LogView& v) {
+            auto m = v.starting("moved");
+            return !m.empty() && m.back() == want;
+        });
+        report(logged, "move: log says '" + want + "'");
+    }
+
+    void stepClose() {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        const bool exited = waitFor([](const LogView& v) { return !v.lines.empty() && v.lines.back() == "exit"; });
+        report(exited, "close: the log ends with 'exit'");
+    }
+
+    void run(const std::string& step) {
+        int a = 0, b = 0;
+        char result[32] = {};
+        if (step == "pixels") {
+            stepPixels();
+        } else if (step == "pair" || step == "fastpair" || step == "abspair") {
+            stepPair(step != "pair", step == "abspair");
+        } else if (step == "close") {
+            stepClose();
+        } else if (std::sscanf(step.c_str(), "cell:%d,%d:%31s", &a, &b, result) == 3) {
+            clickCell(a, b, result);
+        } else if (std::sscanf(step.c_str(), "at:%d,%d:%31s", &a, &b, result) == 3) {
+            const practice::CellHit hit = std::string(result) == "miss" ? practice::CellHit{}
+                                                                         : practice::cellAtPoint(a, b);
+            click(a, b, hit.column, hit.row, result, "at " + std::to_string(a) + "," + std::to_string(b));
+        } else if (std::sscanf(step.c_str(), "firstempty:%31s", result) == 1) {
+            stepFirstEmpty(result);
+        } else if (std::sscanf(step.c_str(), "move:%d,%d", &a, &b) == 2) {
+            stepMove(a, b);
+        } else {
+            report(false, "unknown step " + step);
+        }
+    }
+};
+
+std::string narrow(const wchar_t* s) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, s, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, s, -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    SetProcessDPIAware();
+    Probe probe;
+    std::vector<std::string> steps;
+    for (int i = 1; i < argc; ++i) {
+        if (std::wstring(argv[i]) == L"--log" && i + 1 < argc)
+            probe.logPath = argv[++i];
+        else
+            steps.push_back(narrow(argv[i]));
+    }
+    if (probe.logPath.empty()) {
+        std::fprintf(stderr, "usage: practice_probe --log FILE STEP...\n");
+        return 2;
+    }
+    if (!probe.findWindow()) return 1;
+    for (const auto& step : steps) {
+        probe.run(step);
+        if (!probe.ok) break;
+    }
+    if (probe.resettles)
+        std::printf("note the cursor went back to an earlier click point %d times before a click\n", probe.resettles);
+    return probe.ok ? 0 : 1;
+}

@@ -1,0 +1,414 @@
+// The practice board: a stand-in for the game window the tool plays, with the same
+// caption, geometry and rules, and a log of everything that happens to it for tests.
+//
+//   practice_board.exe [--seed N] [--board FILE] [--kinds K] [--tiles T] [--pos X,Y]
+//                      [--size W,H] [--drop P] [--log FILE]
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <windowsx.h>
+#include <shellapi.h>
+
+#include <cstdarg>
+#include <climits>
+#include <cstdio>
+#include <cwchar>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Rules.h"
+
+namespace {
+
+using practice::Grid;
+
+struct Options {
+    std::uint64_t seed = 1;
+    std::wstring boardFile;
+    int kinds = 20;
+    int tiles = 208;  // all pairs that fit: one cell stays empty
+    int x = 100, y = 100;
+    int width = 800, height = 600;
+    double dropPercent = 0;
+    std::wstring logFile;
+};
+
+// One line per event, written straight through so a reader tailing the file sees it at once.
+class EventLog {
+public:
+    EventLog() {
+        QueryPerformanceFrequency(&frequency_);
+        QueryPerformanceCounter(&start_);
+    }
+    ~EventLog() {
+        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    }
+    bool open(const std::wstring& path) {
+        file_ = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return file_ != INVALID_HANDLE_VALUE;
+    }
+    double elapsedMs() const {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        return static_cast<double>(now.QuadPart - start_.QuadPart) * 1000.0 / static_cast<double>(frequency_.QuadPart);
+    }
+    void write(const std::string& line) {
+        if (file_ == INVALID_HANDLE_VALUE) return;
+        const std::string text = line + "\n";
+        DWORD written = 0;
+        WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+    void format(const char* pattern, ...) __attribute__((format(gnu_printf, 2, 3))) {
+        char buffer[512];
+        va_list args;
+        va_start(args, pattern);
+        std::vsnprintf(buffer, sizeof buffer, pattern, args);
+        va_end(args);
+        write(buffer);
+    }
+
+private:
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    LARGE_INTEGER frequency_{}, start_{};
+};
+
+struct App {
+    Options options;
+    Grid grid{};
+    int selected = -1;  // cell index, or -1
+    practice::Rng dropRng{0};
+    EventLog log;
+    bool started = false;
+    RECT lastRect{};
+    std::map<int, practice::Picture> pictures;
+    std::vector<std::uint32_t> frame;
+};
+App* app = nullptr;
+
+std::wstring fromUtf8(const char* text) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n > 0 ? n - 1 : 0), L'\0');
+    if (n > 1) MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), n);
+    return out;
+}
+
+std::string toUtf8(const std::wstring& text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "practice_board: %s\n", message.c_str());
+    std::fflush(stderr);
+    if (app) app->log.write("error " + message);
+    ExitProcess(2);
+}
+
+int tileCount(const Grid& grid) {
+    int n = 0;
+    for (int k : grid) n += k != 0;
+    return n;
+}
+
+void logBoard() {
+    std::string line = "board";
+    for (int k : app->grid) {
+        line += ' ';
+        line += std::to_string(k);
+    }
+    app->log.write(line);
+}
+
+// Outer top-left to client top-left, as the frame and caption bar are drawn right now.
+POINT clientOffset(HWND window) {
+    RECT outer;
+    GetWindowRect(window, &outer);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return {origin.x - outer.left, origin.y - outer.top};
+}
+
+const practice::Picture& pictureOf(int kind) {
+    auto it = app->pictures.find(kind);
+    if (it == app->pictures.end()) it = app->pictures.emplace(kind, practice::tilePicture(kind)).first;
+    return it->second;
+}
+
+void paint(HWND window) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT client;
+    GetClientRect(window, &client);
+    const int w = client.right, h = client.bottom;
+    if (w > 0 && h > 0) {
+        auto& frame = app->frame;
+        frame.assign(static_cast<std::size_t>(w) * h, practice::backgroundColour);
+        const POINT offset = clientOffset(window);
+        auto put = [&](int x, int y, std::uint32_t colour) {
+            if (x >= 0 && y >= 0 && x < w && y < h) frame[static_cast<std::size_t>(y) * w + x] = colour;
+        };
+        for (int i = 0; i < practice::cellCount; ++i) {
+            const int left = game::tileLeft(practice::columnOf(i)) - offset.x;
+            const int top = game::tileTop(practice::rowOf(i)) - offset.y;
+            const int kind = app->grid[i];
+            const practice::Picture* picture = kind ? &pictureOf(kind) : nullptr;
+            for (int y = 0; y < practice::tileHeight; ++y)
+                for (int x = 0; x < practice::tileWidth; ++x)
+                    put(left + x, top + y, picture ? (*picture)[y * practice::tileWidth + x] : practice::emptyColour);
+        }
+        if (app->selected >= 0) {
+            // A two-pixel frame in the gap, one pixel clear of the picture, which stays untouched.
+            const int left = game::tileLeft(practice::columnOf(app->selected)) - offset.x;
+            const int top = game::tileTop(practice::rowOf(app->selected)) - offset.y;
+            for (int x = left - 3; x <= left + practice::tileWidth + 2; ++x)
+                for (int y : {top - 3, top - 2, top + practice::tileHeight + 1, top + practice::tileHeight + 2})
+                    put(x, y, practice::markerColour);
+            for (int y = top - 3; y <= top + practice::tileHeight + 2; ++y)
+                for (int x : {left - 3, left - 2, left + practice::tileWidth + 1, left + practice::tileWidth + 2})
+                    put(x, y, practice::markerColour);
+        }
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;  // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h),
+                          frame.data(), &info, DIB_RGB_COLORS);
+    }
+    EndPaint(window, &ps);
+}
+
+// The game's answer to a click on a cell (0 0: beside every cell).
+const char* clickCell(int column, int row, bool& removed) {
+    removed = false;
+    if (column == 0) return "miss";
+    const int i = practice::indexOf(column, row);
+    auto& grid = app->grid;
+    if (grid[i] == 0) {
+        app->selected = -1;
+        return "empty";
+    }
+    if (app->selected < 0) {
+        app->selected = i;
+        return "select";
+    }
+    if (app->selected == i) {
+        app->selected = -1;
+        return "deselect";
+    }
+    const int s = app->selected;
+    if (grid[s] == grid[i] &&
+        practice::linkable(grid, practice::columnOf(s), practice::rowOf(s), column, row)) {
+        grid[s] = grid[i] = 0;
+        app->selected = -1;
+        removed = true;
+        return "remove";
+    }
+    app->selected = i;
+    return "move";
+}
+
+void onLeftButtonDown(HWND window, LPARAM lParam) {
+    POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(window, &screen);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    const double ms = app->log.elapsedMs();
+    const practice::CellHit hit = practice::cellAtPoint(screen.x - outer.left, screen.y - outer.top);
+    // Drawn for every click, so a run's drops depend only on the seed and the click count.
+    const bool drop = app->dropRng.percent() < app->options.dropPercent;
+    bool removed = false;
+    const char* result = drop ? "dropped" : clickCell(hit.column, hit.row, removed);
+    app->log.format("click %.3f %ld %ld %d %d %s", ms, static_cast<long>(screen.x), static_cast<long>(screen.y),
+                    hit.column, hit.row, result);
+    if (removed) {
+        logBoard();
+        if (tileCount(app->grid) == 0) app->log.write("cleared");
+    }
+    if (!drop && hit.column != 0) InvalidateRect(window, nullptr, FALSE);
+}
+
+void onMoveOrSize(HWND window) {
+    if (!app->started) return;
+    RECT r;
+    GetWindowRect(window, &r);
+    if (r.left != app->lastRect.left || r.top != app->lastRect.top)
+        app->log.format("moved %ld %ld", static_cast<long>(r.left), static_cast<long>(r.top));
+    if (r.right - r.left != app->lastRect.right - app->lastRect.left ||
+        r.bottom - r.top != app->lastRect.bottom - app->lastRect.top)
+        app->log.format("resized %ld %ld", static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
+    app->lastRect = r;
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT:
+            paint(window);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // WM_PAINT covers every pixel
+        case WM_LBUTTONDOWN:
+            onLeftButtonDown(window, lParam);
+            return 0;
+        case WM_MOVE:
+            onMoveOrSize(window);
+            return 0;
+        case WM_SIZE:
+            onMoveOrSize(window);
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        case WM_DESTROY:
+            logBoard();
+            app->log.write("exit");
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+bool parseInt(const std::wstring& text, long long low, long long high, long long& value) {
+    if (text.empty()) return false;
+    wchar_t* end = nullptr;
+    value = std::wcstoll(text.c_str(), &end, 10);
+    return *end == L'\0' && value >= low && value <= high;
+}
+
+bool parsePair(const std::wstring& text, int& a, int& b) {
+    const auto comma = text.find(L',');
+    long long x = 0, y = 0;
+    if (comma == std::wstring::npos || !parseInt(text.substr(0, comma), -100000, 100000, x) ||
+        !parseInt(text.substr(comma + 1), -100000, 100000, y))
+        return false;
+    a = static_cast<int>(x);
+    b = static_cast<int>(y);
+    return true;
+}
+
+Options parseOptions() {
+    Options o;
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring name = argv[i];
+        if (i + 1 >= argc) fail("missing value after " + toUtf8(name));
+        const std::wstring value = argv[++i];
+        long long n = 0;
+        bool ok = true;
+        if (name == L"--seed") {
+            ok = parseInt(value, 0, LLONG_MAX, n);
+            o.seed = static_cast<std::uint64_t>(n);
+        } else if (name == L"--board") {
+            o.boardFile = value;
+        } else if (name == L"--kinds") {
+            ok = parseInt(value, 1, 100000, n);
+            o.kinds = static_cast<int>(n);
+        } else if (name == L"--tiles") {
+            ok = parseInt(value, 0, practice::cellCount, n);
+            o.tiles = static_cast<int>(n) & ~1;  // pairs only
+        } else if (name == L"--pos") {
+            ok = parsePair(value, o.x, o.y);
+        } else if (name == L"--size") {
+            ok = parsePair(value, o.width, o.height) && o.width > 0 && o.height > 0;
+        } else if (name == L"--drop") {
+            wchar_t* end = nullptr;
+            o.dropPercent = std::wcstod(value.c_str(), &end);
+            ok = !value.empty() && *end == L'\0' && o.dropPercent >= 0 && o.dropPercent <= 100;
+        } else if (name == L"--log") {
+            o.logFile = value;
+        } else {
+            fail("unknown option " + toUtf8(name));
+        }
+        if (!ok) fail("bad value for " + toUtf8(name) + ": " + toUtf8(value));
+    }
+    LocalFree(argv);
+    return o;
+}
+
+Grid readBoardFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) fail("cannot open board file " + toUtf8(path));
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    CloseHandle(file);
+    std::istringstream in(text);
+    Grid grid{};
+    long long k = 0;
+    int count = 0;
+    while (in >> k) {
+        if (count == practice::cellCount) fail("board file has more than 209 numbers");
+        if (k < 0 || k > 100000) fail("board file: kind out of range: " + std::to_string(k));
+        grid[count++] = static_cast<int>(k);
+    }
+    if (!in.eof()) fail("board file: not a number near position " + std::to_string(count + 1));
+    if (count != practice::cellCount) fail("board file has " + std::to_string(count) + " numbers, not 209");
+    return grid;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    static App state;  // starts the clock
+    app = &state;
+    SetProcessDPIAware();
+    app->options = parseOptions();
+    const Options& o = app->options;
+    if (!o.logFile.empty() && !app->log.open(o.logFile)) fail("cannot write log file " + toUtf8(o.logFile));
+    app->grid = o.boardFile.empty() ? practice::randomBoard(o.seed, o.kinds, o.tiles) : readBoardFile(o.boardFile);
+    app->dropRng = practice::Rng(o.seed ^ 0xD1B54A32D192ED03ull);
+
+    // Distinct kinds must look distinct; a hash collision here would make a board unreadable.
+    std::vector<int> kinds;
+    for (int k : app->grid)
+        if (k && std::find(kinds.begin(), kinds.end(), k) == kinds.end()) {
+            for (int other : kinds)
+                if (pictureOf(other) == pictureOf(k))
+                    fail("kinds " + std::to_string(other) + " and " + std::to_string(k) + " have the same picture");
+            kinds.push_back(k);
+        }
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"MorvanePracticeBoard";
+    if (!RegisterClassExW(&wc)) fail("RegisterClassExW failed");
+    const std::wstring caption = fromUtf8(game::windowCaption);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, o.x, o.y, o.width,
+                                  o.height, nullptr, nullptr, instance, nullptr);
+    if (!window) fail("CreateWindowExW failed");
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    GdiFlush();
+
+    RECT outer;
+    GetWindowRect(window, &outer);
+    const POINT offset = clientOffset(window);
+    app->log.format("start %ld %ld %ld %ld %ld %ld %d", static_cast<long>(outer.left), static_cast<long>(outer.top),
+                    static_cast<long>(outer.right - outer.left), static_cast<long>(outer.bottom - outer.top),
+                    static_cast<long>(offset.x), static_cast<long>(offset.y), tileCount(app->grid));
+    app->log.format("window %llx %lu", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)),
+                    static_cast<unsigned long>(GetCurrentProcessId()));
+    logBoard();
+    app->lastRect = outer;
+    app->started = true;
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
