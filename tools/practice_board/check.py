@@ -237,23 +237,24 @@ def scenario_random(grid):
 
 
 SCENARIOS = [
-    # name, board options, steps from the initial board, what the log must show
+    # name, board options, steps from the initial board, least counts in the log,
+    # what the probe must report
     ("random", [], scenario_random,
-     {"select": 5, "remove": 4, "deselect": 1, "miss": 1, "empty": 1}),
+     {"select": 5, "remove": 4, "deselect": 1, "miss": 1, "empty": 1}, r"one-pixel pairs: [1-9]"),
     ("crafted", ["--pos", "30,40", "--board", "@crafted"],
      lambda g: ["pixels", "cell:1,1:select", "cell:19,1:remove", "cell:10,6:select", "cell:10,8:move",
                 "cell:10,8:deselect", "cell:10,11:empty", "pixels", "close"],
-     {"remove": 1, "move": 1}),
+     {"remove": 1, "move": 1}, None),
     ("rules", ["--seed", "5", "--tiles", "80", "--kinds", "4"],
-     lambda g: random_cell_steps(g, 60, 5) + ["pixels", "close"], {"remove": 3, "move": 3}),
+     lambda g: random_cell_steps(g, 60, 5) + ["pixels", "close"], {"remove": 3, "move": 3}, None),
     ("drop", ["--seed", "9", "--drop", "50", "--tiles", "40", "--kinds", "3"],
-     lambda g: random_cell_steps(g, 30, 9) + ["close"], {"dropped": 5, "select": 1}),
+     lambda g: random_cell_steps(g, 30, 9) + ["close"], {"dropped": 5, "select": 1}, None),
     ("clear", ["--seed", "3", "--tiles", "2", "--kinds", "1"], lambda g: ["pixels", "pair", "pixels", "close"],
-     {"remove": 1, "cleared": 1}),
+     {"remove": 1, "cleared": 1}, None),
 ]
 
 
-def run_scenario(name, options, make_steps, minimum, board_exe, probe_exe, workdir):
+def run_scenario(name, options, make_steps, minimum, probe_says, board_exe, probe_exe, workdir):
     log = os.path.join(workdir, name + ".log")
     options = list(options)
     if "@crafted" in options:
@@ -278,9 +279,11 @@ def run_scenario(name, options, make_steps, minimum, board_exe, probe_exe, workd
             probe = subprocess.run(["wine", probe_exe, "--log", win_path(log)] + steps,
                                    stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=90)
             out.seek(0)
-            for line in out.read().splitlines():
+            said = out.read()
+            for line in said.splitlines():
                 print(f"  {line}")
         check(probe.returncode == 0, f"probe failed ({probe.returncode})")
+        check(probe_says is None or re.search(probe_says, said), f"the probe did not report '{probe_says}'")
         code = board.wait(timeout=15)
         errors.seek(0)
         check(code == 0, f"board exit code {code}: {errors.read().strip()}")

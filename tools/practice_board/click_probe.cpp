@@ -252,12 +252,16 @@ struct Probe {
     void stepPixels() {
         const Grid grid = board();
         std::string problem, stats;
-        // The first frame may reach the X server a little after the log line; allow a second.
-        for (int attempt = 0; attempt < 50; ++attempt) {
+        // A new frame may reach the screen a little after the log line; allow a second.
+        const DWORD began = GetTickCount();
+        int attempt = 0;
+        for (; attempt < 50; ++attempt) {
             problem = checkPixels(capture(), grid, stats);
             if (problem.empty()) break;
             Sleep(20);
         }
+        stats += ", matched at capture " + std::to_string(attempt + 1) + " after " +
+                 std::to_string(GetTickCount() - began) + " ms";
         report(problem.empty(), "pixels: " + (problem.empty() ? stats : problem));
     }
 
