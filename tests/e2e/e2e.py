@@ -79,8 +79,8 @@ def full_board_at_fastest_pace(run):
     expected = expect_pairs(board, clicks, cells, run.args.replay)
     check(len(clicks) == 2 * len(expected), f"{len(clicks)} clicks for {len(expected)} pairs")
     check(all(c.result in ("select", "remove") for c in clicks), "a click was not a select or a remove")
-    gaps = [b.ms - a.ms for a, b in pairs_of(clicks)]
-    check(min(gaps) >= 9.5, f"two clicks of a pair only {min(gaps):.1f} ms apart")
+    gaps = [b.sent - a.sent for a, b in pairs_of(clicks)]
+    check(min(gaps) >= 10, f"two clicks of a pair only {min(gaps)} ms apart")
     check(run.close_tool() == 0, "exit code after closing the window is not 0")
     seconds = (clicks[-1].ms - clicks[0].ms) / 1000
     return f"{len(expected)} pairs in {seconds:.2f} s"
@@ -213,6 +213,9 @@ def main():
             sys.exit(f"e2e: missing {path}")
 
     chosen = [s for s in SCENARIOS if not args.names or s.__name__ in args.names]
+    # One wineserver for the whole run: programs start fast, and nobody waits out its
+    # linger time after each scenario.
+    subprocess.run(["wineserver", "-p"], check=False)
     passed = failed = 0
     for scenario in chosen:
         workdir = tempfile.mkdtemp(prefix="morvane-e2e-")
@@ -230,8 +233,8 @@ def main():
                 print("  board log tail: " + " | ".join(b.lines()[-4:]), flush=True)
         finally:
             run.end()
-            subprocess.run(["wineserver", "-w"], timeout=30, check=False)
             if not os.environ.get("E2E_KEEP"): shutil.rmtree(workdir, ignore_errors=True)
+    subprocess.run(["wineserver", "-k"], check=False)
     print(f"e2e: {passed} passed, {failed} failed")
     sys.exit(1 if failed else 0)
 

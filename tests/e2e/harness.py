@@ -15,8 +15,10 @@ NOT_FOUND = "未找到游戏窗口"
 
 # Control ids of the tool's window (100 + place in its table).
 CHECK_BOX_1, BUTTON_3, EDIT_1, SLIDER_1, EDIT_2 = 100, 101, 103, 105, 106
+# The controls that a start locks and a stop unlocks.
+PACE_CONTROLS = (BUTTON_3, EDIT_1, EDIT_2, SLIDER_1)
 
-CLICK_RE = re.compile(r"^click (\S+) (-?\d+) (-?\d+) (\d+) (\d+) (\w+)$")
+CLICK_RE = re.compile(r"^click (\S+) (-?\d+) (-?\d+) (\d+) (\d+) (\w+) (\d+)$")
 
 
 class Failure(Exception):
@@ -58,6 +60,7 @@ class Click:
         self.x, self.y = int(match.group(2)), int(match.group(3))
         self.cell = (int(match.group(4)), int(match.group(5)))
         self.result = match.group(6)
+        self.sent = int(match.group(7))  # the input event's time stamp, ms
 
 
 class PracticeBoard:
@@ -107,6 +110,16 @@ class PracticeBoard:
     def cleared(self):
         return "cleared" in self.lines()
 
+    def selection(self):
+        """The cell the game shows as picked after the clicks so far, or None."""
+        picked = None
+        for c in self.clicks():
+            if c.result in ("select", "move"):
+                picked = c.cell
+            elif c.result in ("deselect", "remove", "empty"):
+                picked = None
+        return picked
+
     def close(self, user):
         if self.process.poll() is None:
             user.cmd("closegame")
@@ -136,6 +149,28 @@ class User:
     def wait_caption(self, text, timeout=30):
         wait_until(lambda: self.caption() == text, timeout, f"the caption {text!r}")
 
+    def cursor(self):
+        return tuple(int(v) for v in self.cmd("cursor").split())
+
+    def game(self):
+        """The game window's outer rectangle (left, top, right, bottom), or None."""
+        answer = self.cmd("game")
+        return None if answer == "-" else tuple(int(v) for v in answer.split())
+
+    def windows(self):
+        """The tool's windows as (handle, Windows process id), front to back."""
+        answer = self.cmd("windows")
+        return [] if answer == "-" else [tuple(w.split(":")) for w in answer.split()]
+
+    def pick(self, handle):
+        """Addresses the tool commands to that window (None: the first one found)."""
+        check(self.cmd(f"pick {handle or 0}") == "ok", f"no tool window {handle}")
+
+    def dialog(self):
+        """(title, text) of a dialog box on the screen, or None."""
+        answer = self.cmd("dialog")
+        return None if answer == "-" else tuple(answer.split("|", 1))
+
     def close(self):
         if self.process.poll() is None:
             self.process.stdin.write("quit\n")
@@ -146,9 +181,10 @@ class User:
 class Tool:
     """morvane.exe itself."""
 
-    def __init__(self, exe, user):
+    def __init__(self, exe, user, ready=None):
+        """`ready` tells when the window is up (default: the user finds a tool window)."""
         self.process = subprocess.Popen(["wine", exe], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: user.caption() != "-", 30, "the tool's window")
+        wait_until(ready or (lambda: user.caption() != "-"), 30, "the tool's window")
 
     def close(self, user, timeout=15):
         """Closes the window as the user would; returns the exit code."""
@@ -183,3 +219,48 @@ def clearable_board(replay_exe, seed, kinds=20, tiles=208):
 def pairs_of(clicks):
     check(len(clicks) % 2 == 0, f"an odd number of clicks: {len(clicks)}")
     return [(clicks[i], clicks[i + 1]) for i in range(0, len(clicks), 2)]
+
+
+def grid_cell(point, origin):
+    """The cell whose click point is `point` for a game window whose outer top-left corner
+    is `origin`, or None when the point is no click point there."""
+    x, y = point[0] - origin[0], point[1] - origin[1]
+    cell = ((x + 2) // 31, (y - 163) // 34)
+    if 1 <= cell[0] <= COLUMNS and 1 <= cell[1] <= ROWS and (click_x(cell[0]), click_y(cell[1])) == (x, y):
+        return cell
+    return None
+
+
+def after_a_pair(board, timeout=30):
+    """Returns as soon as the game has seen one more whole pair, so that what the caller does
+    next falls between two pairs (the pace must leave the time for it)."""
+    before = len(board.clicks())
+    wait_until(lambda: (lambda n: n > before and n % 2 == 0)(len(board.clicks())), timeout,
+               "one more pair of clicks")
+
+
+def settled_clicks(board, quiet=0.3, timeout=15):
+    """The clicks once no new one has arrived for `quiet` seconds (clicks already injected
+    reach the game a little later than the tool sent them)."""
+    deadline = time.monotonic() + timeout
+    clicks, since = board.clicks(), time.monotonic()
+    while time.monotonic() - since < quiet:
+        check(time.monotonic() < deadline, "the clicks did not come to rest")
+        time.sleep(0.02)
+        now = board.clicks()
+        if len(now) != len(clicks):
+            clicks, since = now, time.monotonic()
+    return clicks
+
+
+def check_replayed(replay_exe, clicks, cells_before, origin):
+    """The clicks are the pairs the tool's own tick takes on that board, in order, at the
+    click points of a game window whose outer top-left corner is `origin`."""
+    expected, _ = replay(replay_exe, cells_before)
+    got = [(a.cell, b.cell) for a, b in pairs_of(clicks)]
+    check(got == expected[:len(got)], f"clicked pairs differ from the tick's: {got[:5]} vs {expected[:5]}")
+    for c in clicks:
+        check((c.x, c.y) == (origin[0] + click_x(c.cell[0]), origin[1] + click_y(c.cell[1])),
+              f"click at {c.x},{c.y} is not the click point of {c.cell} in the window at {origin}")
+    check(all(c.result in ("select", "remove") for c in clicks), "a click was not a select or a remove")
+    return expected

@@ -21,7 +21,7 @@ from collections import deque
 
 COLUMNS, ROWS = 19, 11
 RESULTS = {"select", "deselect", "remove", "move", "miss", "empty", "dropped"}
-CLICK_RE = re.compile(r"^click (\d+(?:\.\d+)?) (-?\d+) (-?\d+) (\d+) (\d+) (\w+)$")
+CLICK_RE = re.compile(r"^click (\d+(?:\.\d+)?) (-?\d+) (-?\d+) (\d+) (\d+) (\w+) (\d+)$")
 
 
 class Failure(Exception):

@@ -227,8 +227,10 @@ void onLeftButtonDown(HWND window, LPARAM lParam) {
     const bool drop = app->dropRng.percent() < app->options.dropPercent;
     bool removed = false;
     const char* result = drop ? "dropped" : clickCell(hit.column, hit.row, removed);
-    app->log.format("click %.3f %ld %ld %d %d %s", ms, static_cast<long>(screen.x), static_cast<long>(screen.y),
-                    hit.column, hit.row, result);
+    // Last, the input event's own time stamp (ms): when the click was sent, which the
+    // time it reached us may trail by a few milliseconds.
+    app->log.format("click %.3f %ld %ld %d %d %s %lu", ms, static_cast<long>(screen.x), static_cast<long>(screen.y),
+                    hit.column, hit.row, result, static_cast<unsigned long>(GetMessageTime()));
     if (removed) {
         logBoard();
         if (tileCount(app->grid) == 0) app->log.write("cleared");
