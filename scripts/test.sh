@@ -18,7 +18,7 @@ echo "== Windows build and tests (Wine)"
 source scripts/wine-env.sh
 wine_prefix_setup
 cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" --no-warn-unused-cli >/dev/null
 cmake --build build/win -j"$jobs"
 xvfb_start
 (cd build/win && ctest --output-on-failure)
