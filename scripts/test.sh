@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
-# The whole test run: installs what is missing, builds natively and for Windows,
-# and runs every suite (the Windows ones under Wine).
+# The whole test run: installs what is missing, then
+#   1. native build and tests (core and control logic on the in-memory platform)
+#   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer
+#   3. short fuzz runs of the BMP loader, the classifier and the text conversions
+#   4. Windows build; its test suites, the Win32 layer and the real program under Wine
+#   5. end-to-end: morvane.exe plays the practice board under Wine, and the faults
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 start=$SECONDS
 jobs=$(nproc)
+stage() { echo; echo "== $1 ($((SECONDS - start)) s)"; }
 
 ./scripts/deps.sh
 
-echo "== native build and tests"
+stage "native build and tests"
 cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/native -j"$jobs"
 (cd build/native && ctest --output-on-failure)
 
-echo "== Windows build and tests (Wine)"
+stage "sanitizers"
+./scripts/test-sanitizers.sh
+
+stage "fuzzing, short"
+./scripts/fuzz.sh --short
+
+stage "Windows build and tests (Wine)"
 source scripts/wine-env.sh
 wine_prefix_setup
 cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release \
@@ -23,4 +34,11 @@ cmake --build build/win -j"$jobs"
 xvfb_start
 (cd build/win && ctest --output-on-failure)
 
+stage "end to end (Wine)"
+python3 tests/e2e/e2e.py --build build/win --replay build/native/tools/replay/replay
+if [ -f tests/e2e/faults.py ]; then
+  python3 tests/e2e/faults.py --build build/win --replay build/native/tools/replay/replay
+fi
+
+echo
 echo "== all tests passed in $((SECONDS - start)) s"
