@@ -150,7 +150,7 @@ def replay(lines, pos, size):
             continue
         m = CLICK_RE.match(line)
         check(m is not None, f"unexpected log line: {line}")
-        ms, sx, sy, column, row, result = m.groups()
+        ms, sx, sy, column, row, result, _sent = m.groups()
         check(float(ms) >= last_ms, "click times go backwards")
         last_ms = float(ms)
         check(result in RESULTS, f"unknown result {result}")

@@ -372,7 +372,11 @@ struct Probe {
                         Sleep(100);  // a stray third click would show up here
                         answers = log().starting("click");
                         answers.erase(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(clicks));
-                        auto tail = [](const std::string& line) { return line.substr(line.find(' ', 6) + 1); };
+                        // From the point on, without the time stamp at the end.
+                        auto tail = [](const std::string& line) {
+                            const std::size_t from = line.find(' ', 6) + 1;
+                            return line.substr(from, line.rfind(' ') - from);
+                        };
                         const auto point = [](int c, int r) {
                             return std::to_string(c) + " " + std::to_string(r);
                         };
