@@ -5,53 +5,10 @@ driven only through what a user has. Needs DISPLAY and the Wine prefix set up
 
     e2e.py --build build/win --replay build/native/tools/replay/replay [scenario ...]
 """
-import argparse
-import os
-import shutil
-import subprocess
-import sys
-import tempfile
 import time
-import traceback
 
-from harness import (BUTTON_3, CHECK_BOX_1, NOT_FOUND, STARTED, STOPPED, Failure, PracticeBoard,
-                     Tool, User, check, clearable_board, click_x, click_y, pairs_of, replay,
-                     wait_until)
-
-
-class Run:
-    """The programs of one scenario; everything started is ended afterwards."""
-
-    def __init__(self, args, workdir):
-        self.args = args
-        self.workdir = workdir
-        self.user = User(args.user)
-        self.boards = []
-        self.tool = None
-
-    def board(self, **options):
-        board = PracticeBoard(self.args.board, self.workdir, **options)
-        self.boards.append(board)
-        return board
-
-    def start_tool(self):
-        self.tool = Tool(self.args.morvane, self.user)
-        return self.tool
-
-    def close_tool(self):
-        code = self.tool.close(self.user)
-        self.tool = None
-        return code
-
-    def end(self):
-        if self.tool:
-            try:
-                self.tool.close(self.user)
-            except Failure:
-                pass
-        for b in self.boards:
-            b.close(self.user)
-        self.user.close()
+from harness import (BUTTON_3, CHECK_BOX_1, NOT_FOUND, STARTED, STOPPED, check, clearable_board,
+                     click_x, click_y, pairs_of, replay, run_scenarios, wait_until)
 
 
 def expect_pairs(board, clicks, cells_before, replay_exe):
@@ -199,45 +156,5 @@ SCENARIOS = [full_board_at_fastest_pace, f4_stops_at_once_and_resumes, dropped_c
              runs_on_without_auto_stop, no_game_window_clicks_nothing, clicks_follow_a_moved_window]
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", default="build/win", help="the Windows build folder")
-    parser.add_argument("--replay", default="build/native/tools/replay/replay")
-    parser.add_argument("names", nargs="*", help="scenarios to run (default: all)")
-    args = parser.parse_args()
-    args.morvane = os.path.join(args.build, "morvane.exe")
-    args.board = os.path.join(args.build, "tools/practice_board/practice_board.exe")
-    args.user = os.path.join(args.build, "tests/e2e/e2e_user.exe")
-    for path in (args.morvane, args.board, args.user, args.replay):
-        if not os.path.exists(path):
-            sys.exit(f"e2e: missing {path}")
-
-    chosen = [s for s in SCENARIOS if not args.names or s.__name__ in args.names]
-    # One wineserver for the whole run: programs start fast, and nobody waits out its
-    # linger time after each scenario.
-    subprocess.run(["wineserver", "-p"], check=False)
-    passed = failed = 0
-    for scenario in chosen:
-        workdir = tempfile.mkdtemp(prefix="morvane-e2e-")
-        started = time.monotonic()
-        run = Run(args, workdir)
-        try:
-            note = scenario(run)
-            passed += 1
-            print(f"PASS {scenario.__name__} ({time.monotonic() - started:.1f} s): {note}", flush=True)
-        except Exception as e:  # a failure of one scenario must not stop the others
-            failed += 1
-            detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
-            print(f"FAIL {scenario.__name__} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
-            for b in run.boards:
-                print("  board log tail: " + " | ".join(b.lines()[-4:]), flush=True)
-        finally:
-            run.end()
-            if not os.environ.get("E2E_KEEP"): shutil.rmtree(workdir, ignore_errors=True)
-    subprocess.run(["wineserver", "-k"], check=False)
-    print(f"e2e: {passed} passed, {failed} failed")
-    sys.exit(1 if failed else 0)
-
-
 if __name__ == "__main__":
-    main()
+    run_scenarios("e2e", SCENARIOS)

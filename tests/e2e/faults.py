@@ -7,19 +7,13 @@ set up (scripts/wine-env.sh). Prints one line per scenario and "faults: N passed
 
     faults.py --build build/win --replay build/native/tools/replay/replay [scenario ...]
 """
-import argparse
 import os
-import shutil
 import subprocess
-import sys
-import tempfile
 import time
-import traceback
 
-from e2e import Run
-from harness import (BUTTON_3, NOT_FOUND, PACE_CONTROLS, STARTED, STOPPED, Failure, Tool, after_a_pair,
-                     check, check_replayed, clearable_board, click_x, click_y, grid_cell, settled_clicks,
-                     wait_until, win_path)
+from harness import (BUTTON_3, NOT_FOUND, PACE_CONTROLS, STARTED, STOPPED, Failure, Run, Tool,
+                     after_a_pair, check, check_replayed, clearable_board, click_x, click_y, grid_cell,
+                     run_scenarios, settled_clicks, wait_until, win_path)
 
 PACE = 200  # ms a pair: room to act between two pairs, and a pair in flight is easy to tell
 
@@ -302,47 +296,5 @@ SCENARIOS = [game_closed_while_running, game_minimised_while_running, covered_wh
              moved_while_running, f4_held_down, second_copy, tool_closed_while_clicking, fatal_error_box]
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", default="build/win", help="the Windows build folder")
-    parser.add_argument("--replay", default="build/native/tools/replay/replay")
-    parser.add_argument("names", nargs="*", help="scenarios to run (default: all)")
-    args = parser.parse_args()
-    args.morvane = os.path.join(args.build, "morvane.exe")
-    args.board = os.path.join(args.build, "tools/practice_board/practice_board.exe")
-    args.user = os.path.join(args.build, "tests/e2e/e2e_user.exe")
-    args.probe = os.path.join(args.build, "tests/e2e/fatal_probe.exe")
-    for path in (args.morvane, args.board, args.user, args.probe, args.replay):
-        if not os.path.exists(path):
-            sys.exit(f"faults: missing {path}")
-
-    chosen = [s for s in SCENARIOS if not args.names or s.__name__ in args.names]
-    # One wineserver for the whole run, as in e2e.py: programs start fast, and nobody
-    # waits out its linger time after each scenario.
-    subprocess.run(["wineserver", "-p"], check=False)
-    passed = failed = 0
-    for scenario in chosen:
-        workdir = tempfile.mkdtemp(prefix="morvane-faults-")
-        started = time.monotonic()
-        run = FaultRun(args, workdir)
-        try:
-            note = scenario(run)
-            passed += 1
-            print(f"PASS {scenario.__name__} ({time.monotonic() - started:.1f} s): {note}", flush=True)
-        except Exception as e:  # a failure of one scenario must not stop the others
-            failed += 1
-            detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
-            print(f"FAIL {scenario.__name__} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
-            for b in run.boards:
-                print("  board log tail: " + " | ".join(l[:120] for l in b.lines()[-4:]), flush=True)
-        finally:
-            run.end()
-            if not os.environ.get("E2E_KEEP"):
-                shutil.rmtree(workdir, ignore_errors=True)
-    subprocess.run(["wineserver", "-k"], check=False)
-    print(f"faults: {passed} passed, {failed} failed")
-    sys.exit(1 if failed else 0)
-
-
 if __name__ == "__main__":
-    main()
+    run_scenarios("faults", SCENARIOS, FaultRun, {"probe": "tests/e2e/fatal_probe.exe"})

@@ -1,12 +1,16 @@
 """Runs the real programs under Wine for the end-to-end tests and the demo: the
 practice board (a stand-in for the game window), morvane.exe, and a small program
 that plays the user (user.cpp). Every wait is for a condition, with a time limit."""
+import argparse
 import os
 import random
 import re
+import shutil
 import subprocess
+import sys
 import tempfile
 import time
+import traceback
 
 COLUMNS, ROWS = 19, 11
 STARTED = "已经开始自动点击"
@@ -264,3 +268,83 @@ def check_replayed(replay_exe, clicks, cells_before, origin):
               f"click at {c.x},{c.y} is not the click point of {c.cell} in the window at {origin}")
     check(all(c.result in ("select", "remove") for c in clicks), "a click was not a select or a remove")
     return expected
+
+
+class Run:
+    """The programs of one scenario; everything started is ended afterwards."""
+
+    def __init__(self, args, workdir):
+        self.args = args
+        self.workdir = workdir
+        self.user = User(args.user)
+        self.boards = []
+        self.tool = None
+
+    def board(self, **options):
+        board = PracticeBoard(self.args.board, self.workdir, **options)
+        self.boards.append(board)
+        return board
+
+    def start_tool(self):
+        self.tool = Tool(self.args.morvane, self.user)
+        return self.tool
+
+    def close_tool(self):
+        code = self.tool.close(self.user)
+        self.tool = None
+        return code
+
+    def end(self):
+        if self.tool:
+            try:
+                self.tool.close(self.user)
+            except Failure:
+                pass
+        for b in self.boards:
+            b.close(self.user)
+        self.user.close()
+
+
+def run_scenarios(name, scenarios, make_run=None, programs=None):
+    """Runs the chosen scenarios (all by default, or those named on the command line),
+    one PASS or FAIL line each, then "<name>: N passed, M failed"; exits 1 on a failure.
+    `programs` maps more argument names to paths inside the Windows build."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default="build/win", help="the Windows build folder")
+    parser.add_argument("--replay", default="build/native/tools/replay/replay")
+    parser.add_argument("names", nargs="*", help="scenarios to run (default: all)")
+    args = parser.parse_args()
+    paths = {"morvane": "morvane.exe", "board": "tools/practice_board/practice_board.exe",
+             "user": "tests/e2e/e2e_user.exe", **(programs or {})}
+    for key, path in paths.items():
+        setattr(args, key, os.path.join(args.build, path))
+    for path in [*(getattr(args, k) for k in paths), args.replay]:
+        if not os.path.exists(path):
+            sys.exit(f"{name}: missing {path}")
+
+    chosen = [s for s in scenarios if not args.names or s.__name__ in args.names]
+    # One wineserver for the whole run: programs start fast, and nobody waits out its
+    # linger time after each scenario.
+    subprocess.run(["wineserver", "-p"], check=False)
+    passed = failed = 0
+    for scenario in chosen:
+        workdir = tempfile.mkdtemp(prefix=f"morvane-{name}-")
+        started = time.monotonic()
+        run = (make_run or Run)(args, workdir)
+        try:
+            note = scenario(run)
+            passed += 1
+            print(f"PASS {scenario.__name__} ({time.monotonic() - started:.1f} s): {note}", flush=True)
+        except Exception as e:  # a failure of one scenario must not stop the others
+            failed += 1
+            detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
+            print(f"FAIL {scenario.__name__} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
+            for b in run.boards:
+                print("  board log tail: " + " | ".join(l[:120] for l in b.lines()[-4:]), flush=True)
+        finally:
+            run.end()
+            if not os.environ.get("E2E_KEEP"):
+                shutil.rmtree(workdir, ignore_errors=True)
+    subprocess.run(["wineserver", "-k"], check=False)
+    print(f"{name}: {passed} passed, {failed} failed")
+    sys.exit(1 if failed else 0)
