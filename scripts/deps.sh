@@ -8,7 +8,7 @@ packages=(
   cmake make g++ zlib1g-dev googletest libbenchmark-dev valgrind
   clang libclang-rt-14-dev
   # Windows build
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev binutils-mingw-w64-x86-64
   # running it: Wine on a virtual display, a Chinese font, screenshots
   wine wine64 xvfb xauth x11-utils fonts-wqy-microhei imagemagick python3
 )

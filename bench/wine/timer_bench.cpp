@@ -1,0 +1,155 @@
+// The pace that the auto-click timer really gives at the fastest setting (a period of
+// 1 ms): a window timer like the tool's, its WM_TIMER messages handled through the
+// window procedure, the time of each one taken with QueryPerformanceCounter.
+//   bare     the tick does nothing: the timer's own interval
+//   sleep10  the tick blocks for 10 ms, as a pair of clicks does: the interval between
+//            the starts of two ticks, and the gap from the end of one to the next
+//   pair     the tick clicks a pair as the tool does (the platform's leftClickAt, 10 ms,
+//            leftClickAt) on this program's own window: the interval between ticks, and
+//            the time of one leftClickAt
+//
+//   timer_bench.exe [ticks]        default 200
+//
+// Prints "<name> median <ms> min <ms> p90 <ms>" lines.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "AppState.h"
+#include "platform/win32/Win32Platform.h"
+
+namespace {
+
+constexpr UINT_PTR timerId = 1000;
+constexpr int warmUpTicks = 5;
+
+double nowMs() {
+    static const double perMs = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / perMs;
+}
+
+Win32Platform* platform = nullptr;
+POINT clickAt[2] = {};  // two points inside the window, on the screen
+
+struct Run {
+    DWORD sleepMs = 0;
+    bool clicks = false;
+    std::vector<double> clickTimes;
+    int wanted = 0;
+    int seen = 0;
+    std::vector<double> starts, ends;
+};
+Run* current = nullptr;
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == timerId && current) {
+        Run& run = *current;
+        const double start = nowMs();
+        if (run.clicks) {
+            const double first = nowMs();
+            platform->leftClickAt(clickAt[0].x, clickAt[0].y);
+            const double slept = nowMs();
+            platform->sleepMs(10);
+            const double second = nowMs();
+            platform->leftClickAt(clickAt[1].x, clickAt[1].y);
+            if (run.seen >= warmUpTicks) {
+                run.clickTimes.push_back(slept - first);
+                run.clickTimes.push_back(nowMs() - second);
+            }
+        } else if (run.sleepMs) {
+            Sleep(run.sleepMs);
+        }
+        if (++run.seen > warmUpTicks) {
+            run.starts.push_back(start);
+            run.ends.push_back(nowMs());
+        }
+        if (static_cast<int>(run.starts.size()) > run.wanted) {
+            KillTimer(window, timerId);
+            PostQuitMessage(0);
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void measure(HWND window, Run& run) {
+    current = &run;
+    SetTimer(window, timerId, 1, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    current = nullptr;
+}
+
+void report(const char* name, std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    std::printf("%s median %.3f min %.3f p90 %.3f\n", name, median, values.front(),
+                values[n * 9 / 10]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int ticks = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"MorvaneTimerBench";
+    if (!RegisterClassW(&wc)) return 1;
+    // A top-level window like the tool's; the clicks of the pair run land in it.
+    HWND window = CreateWindowExW(0, wc.lpszClassName, L"timer bench", WS_POPUP | WS_VISIBLE, 200,
+                                  200, 200, 100, nullptr, nullptr, wc.hInstance, nullptr);
+    if (!window) return 1;
+    AppState state;
+    Win32Platform win32(state);
+    platform = &win32;
+    clickAt[0] = {240, 250};
+    clickAt[1] = {360, 250};
+
+    Run bare;
+    bare.wanted = ticks;
+    measure(window, bare);
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < bare.starts.size(); ++i)
+        intervals.push_back(bare.starts[i] - bare.starts[i - 1]);
+    report("timer_bare", intervals);
+
+    Run busy;
+    busy.sleepMs = 10;
+    busy.wanted = ticks;
+    measure(window, busy);
+    std::vector<double> periods, gaps;
+    for (std::size_t i = 1; i < busy.starts.size(); ++i) {
+        periods.push_back(busy.starts[i] - busy.starts[i - 1]);
+        gaps.push_back(busy.starts[i] - busy.ends[i - 1]);
+    }
+    report("timer_sleep10_period", periods);
+    report("timer_sleep10_gap", gaps);
+
+    Run pair;
+    pair.clicks = true;
+    pair.wanted = ticks;
+    measure(window, pair);
+    periods.clear();
+    for (std::size_t i = 1; i < pair.starts.size(); ++i)
+        periods.push_back(pair.starts[i] - pair.starts[i - 1]);
+    report("timer_pair_period", periods);
+    report("left_click_at", pair.clickTimes);
+
+    DestroyWindow(window);
+    return 0;
+}
