@@ -19,6 +19,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 from harness import (BUTTON_3, STOPPED, PracticeBoard, Tool, User, check,  # noqa: E402
                      clearable_board, pairs_of, settled_clicks, wait_until)
