@@ -14,9 +14,9 @@ Run through scripts/bench.sh, which builds everything and sets up Wine and the d
 import argparse
 import os
 import statistics
+import shutil
 import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -76,7 +76,10 @@ def main():
     parser.add_argument("--ticks", type=int, default=200)
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
-    workdir = tempfile.mkdtemp(prefix="morvane-wine-bench-")
+    # The practice boards' logs of this run, kept until the next one.
+    workdir = os.path.join(args.build, "bench", "wine", "logs")
+    shutil.rmtree(workdir, ignore_errors=True)
+    os.makedirs(workdir)
     rows = []
 
     def row(figure, value, target="", met=""):
