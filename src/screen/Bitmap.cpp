@@ -100,6 +100,8 @@ const std::uint8_t* Bitmap::pixelAt(std::int32_t x, std::int32_t y) const {
     return pixels_.data() + row * stride() + 3 * static_cast<std::size_t>(x);
 }
 
+const std::uint8_t* Bitmap::row(std::int32_t y) const { return pixelAt(0, y); }
+
 Colour Bitmap::getPixel(std::int32_t x, std::int32_t y) const {
     const std::uint8_t* p = pixelAt(x, y);
     if (!p) return 0;

@@ -30,6 +30,10 @@ public:
 
     ByteBuffer toBmp() const;  // empty when the Bitmap is empty
 
+    // The stored bytes of picture row y (3 bytes a pixel, blue first), nullptr outside
+    // the picture or when empty. For readers that copy whole rows.
+    const std::uint8_t* row(std::int32_t y) const;
+
     void clear();
 
 private:

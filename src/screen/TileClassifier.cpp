@@ -22,22 +22,16 @@ std::uint32_t readU32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// Cuts tile images out of one capture by copying pixel rows. Bitmap gives no access
-// to its rows, but one copy of them all (toBmp) costs far less than a getPixel and a
-// setPixel for each of the 163,020 tile pixels.
+// Cuts tile images out of one capture by copying pixel rows, which costs far less
+// than a getPixel and a setPixel for each of the 163,020 tile pixels.
 class TileCutter {
 public:
-    explicit TileCutter(const Bitmap& capture) {
+    explicit TileCutter(const Bitmap& capture) : capture_(capture) {
         // A tile Bitmap is made at the capture's depth; without content (depth -1) that
         // fails and every tile image is empty.
         Bitmap tile;
         if (!tile.create(game::tileWidth, game::tileHeight, capture.bitDepth())) return;
         blackTile_ = tile.toBmp();  // the headers, and black where the capture has no pixel
-        captureBytes_ = capture.toBmp();
-        width_ = capture.width();
-        height_ = capture.height();
-        stride_ = bmpStride(width_, 24);
-        pixels_ = captureBytes_.data() + readU32(captureBytes_.data() + 10);
     }
 
     ByteBuffer cut(std::int32_t column, std::int32_t row) const {
@@ -49,27 +43,22 @@ public:
         const std::int32_t y0 = game::tileTop(row);
         // Only the part of the tile that lies inside the capture is copied.
         const std::int32_t from = std::max(x0, 0);
-        const std::int32_t to = std::min(x0 + game::tileWidth, width_);
+        const std::int32_t to = std::min(x0 + game::tileWidth, capture_.width());
         if (from >= to) return image;
         for (std::int32_t j = 0; j < game::tileHeight; ++j) {
-            const std::int32_t y = y0 + j;
-            if (y < 0 || y >= height_) continue;
-            // Both are stored bottom row first.
-            const std::uint8_t* src = pixels_ + static_cast<std::size_t>(height_ - 1 - y) * stride_ +
-                                      3 * static_cast<std::size_t>(from);
+            const std::uint8_t* src = capture_.row(y0 + j);
+            if (!src) continue;
+            // The tile is stored bottom row first.
             std::uint8_t* dst = tilePixels + static_cast<std::size_t>(game::tileHeight - 1 - j) * tileStride +
                                 3 * static_cast<std::size_t>(from - x0);
-            std::memcpy(dst, src, 3 * static_cast<std::size_t>(to - from));
+            std::memcpy(dst, src + 3 * static_cast<std::size_t>(from), 3 * static_cast<std::size_t>(to - from));
         }
         return image;
     }
 
 private:
+    const Bitmap& capture_;
     ByteBuffer blackTile_;  // empty when tiles cannot be made
-    ByteBuffer captureBytes_;
-    const std::uint8_t* pixels_ = nullptr;
-    std::int32_t width_ = 0, height_ = 0;
-    std::size_t stride_ = 0;
 };
 
 // Whether compressing the image could give fewer than 80 bytes, judged without
@@ -134,7 +123,6 @@ ByteBuffer compressData(const ByteBuffer& data) {
     return out;
 }
 
-// One tile alone still copies the whole capture; classifyBoard cuts all 209 from one copy.
 ByteBuffer tileImage(AppState& state, std::int32_t column, std::int32_t row) {
     ByteBuffer image = TileCutter(state.screenImage).cut(column, row);
     learnBlank(state, image);
