@@ -62,7 +62,7 @@ std::wstring windowText(HWND window) {
 
 HWND asHwnd(void* handle) { return static_cast<HWND>(handle); }
 
-struct ControlSpec {
+struct ControlLayout {
     Control control;
     const wchar_t* windowClass;
     const wchar_t* text;
@@ -80,7 +80,7 @@ constexpr DWORD editBox = childStyle | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
 // In stacking order: each control is created below the ones before it, so the first
 // lies on top (标签4 reaches under 选择框1). The last four lie outside the client area on
 // purpose: they exist for their events only.
-const ControlSpec controlSpecs[] = {
+const ControlLayout controlLayouts[] = {
     {Control::checkBox1, L"BUTTON", L"扫描完消完后自动停止",
      childStyle | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE | BS_VCENTER, 0, 168, 32, 96, 24},
     {Control::button3, L"BUTTON", L"秒杀", pushButton, 0, 200, 64, 56, 24},
@@ -487,9 +487,9 @@ Controls* Win32Platform::createControlWindow() {
     ProgramWrite building(controls_.programWrites_);
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     int id = firstControlId;
-    for (const ControlSpec& spec : controlSpecs) {
-        HWND child = CreateWindowExW(spec.exStyle, spec.windowClass, spec.text, spec.style,
-                                     spec.left, spec.top, spec.width, spec.height, window,
+    for (const ControlLayout& layout : controlLayouts) {
+        HWND child = CreateWindowExW(layout.exStyle, layout.windowClass, layout.text, layout.style,
+                                     layout.left, layout.top, layout.width, layout.height, window,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
                                      instance, nullptr);
         if (!child) {
@@ -499,7 +499,7 @@ Controls* Win32Platform::createControlWindow() {
             return nullptr;
         }
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        controls_.controls_[static_cast<std::size_t>(spec.control)] = child;
+        controls_.controls_[static_cast<std::size_t>(layout.control)] = child;
     }
 
     SendMessageW(asHwnd(controls_.handle(Control::checkBox1)), BM_SETCHECK, BST_CHECKED, 0);
