@@ -21,6 +21,13 @@
 
 #include "Rules.h"
 
+// Lets GCC check the log's format strings; other compilers skip the check.
+#if defined(__GNUC__)
+#define PRINTF_LIKE(format, first) __attribute__((format(gnu_printf, format, first)))
+#else
+#define PRINTF_LIKE(format, first)
+#endif
+
 namespace {
 
 using practice::Grid;
@@ -62,7 +69,7 @@ public:
         DWORD written = 0;
         WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     }
-    void format(const char* pattern, ...) __attribute__((format(gnu_printf, 2, 3))) {
+    void format(const char* pattern, ...) PRINTF_LIKE(2, 3) {
         char buffer[512];
         va_list args;
         va_start(args, pattern);
