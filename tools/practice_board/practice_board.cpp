@@ -23,9 +23,9 @@
 
 // Lets GCC check the log's format strings; other compilers skip the check.
 #if defined(__GNUC__)
-#define PRINTF_LIKE(format, first) __attribute__((format(gnu_printf, format, first)))
+#define PRINTF_LIKE(formatArg, firstArg) __attribute__((format(gnu_printf, formatArg, firstArg)))
 #else
-#define PRINTF_LIKE(format, first)
+#define PRINTF_LIKE(formatArg, firstArg)
 #endif
 
 namespace {
