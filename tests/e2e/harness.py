@@ -86,6 +86,8 @@ class PracticeBoard:
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         start = wait_until(lambda: self.first("start "), 30, "the practice board's start line")
         self.outer = tuple(int(v) for v in start.split()[1:5])
+        # The initial board follows the start line; callers read it right away.
+        wait_until(lambda: self.first("board "), 10, "the practice board's first board line")
 
     def lines(self):
         try:
