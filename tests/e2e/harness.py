@@ -4,13 +4,15 @@ that plays the user (user.cpp). Every wait is for a condition, with a time limit
 import argparse
 import os
 import random
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import traceback
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "practice_board"))
+from board_log import CLICK_RE, Failure, check, win_path  # noqa: E402,F401  (also for the scenarios)
 
 COLUMNS, ROWS = 19, 11
 STARTED = "已经开始自动点击"
@@ -21,22 +23,6 @@ NOT_FOUND = "未找到游戏窗口"
 CHECK_BOX_1, BUTTON_3, EDIT_1, SLIDER_1, EDIT_2 = 100, 101, 103, 105, 106
 # The controls that a start locks and a stop unlocks.
 PACE_CONTROLS = (BUTTON_3, EDIT_1, EDIT_2, SLIDER_1)
-
-CLICK_RE = re.compile(r"^click (\S+) (-?\d+) (-?\d+) (\d+) (\d+) (\w+) (\d+)$")
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def win_path(path):
-    """Wine maps drive Z: to the Unix root."""
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def wait_until(condition, timeout, what):

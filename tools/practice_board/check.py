@@ -19,23 +19,10 @@ import tempfile
 import time
 from collections import deque
 
+from board_log import CLICK_RE, Failure, check, win_path
+
 COLUMNS, ROWS = 19, 11
 RESULTS = {"select", "deselect", "remove", "move", "miss", "empty", "dropped"}
-CLICK_RE = re.compile(r"^click (\d+(?:\.\d+)?) (-?\d+) (-?\d+) (\d+) (\d+) (\w+) (\d+)$")
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def win_path(path):
-    # Wine maps drive Z: to the Unix root.
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def log_lines(path):
