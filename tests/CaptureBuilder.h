@@ -1,10 +1,11 @@
 #pragma once
 // Builds the BMP bytes of a game-window capture: a flat background, blank positions
-// in one flat colour, and a noisy picture per kind at the tile rectangles.
+// in one flat colour, and a noisy picture per kind at the pictures' places in the game
+// (GameFacts.h).
 #include <cstdint>
 #include <functional>
 
-#include "platform/GameGeometry.h"
+#include "GameFacts.h"
 #include "screen/Bitmap.h"
 
 inline Colour tilePixel(int kind, int i, int j) {
@@ -24,12 +25,12 @@ inline Bitmap captureImage(int width, int height, const std::function<int(int, i
     image.create(width, height, 24);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) image.setPixel(x, y, background);
-    for (int r = 1; r <= game::rows; ++r)
-        for (int c = 1; c <= game::columns; ++c) {
+    for (int r = 1; r <= facts::rows; ++r)
+        for (int c = 1; c <= facts::columns; ++c) {
             const int kind = kindAt(c, r);
-            for (int j = 0; j < game::tileHeight; ++j)
-                for (int i = 0; i < game::tileWidth; ++i)
-                    image.setPixel(game::tileLeft(c) + i, game::tileTop(r) + j,
+            for (int j = 0; j < facts::pictureHeight; ++j)
+                for (int i = 0; i < facts::pictureWidth; ++i)
+                    image.setPixel(facts::pictureLeft(c) + i, facts::pictureTop(r) + j,
                                    kind == 0 ? blankColour : tilePixel(kind, i, j));
         }
     return image;

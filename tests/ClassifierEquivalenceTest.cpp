@@ -7,7 +7,7 @@
 
 #include "AppState.h"
 #include "CaptureBuilder.h"
-#include "platform/GameGeometry.h"
+#include "GameFacts.h"
 #include "screen/TileClassifier.h"
 
 namespace {
@@ -16,10 +16,10 @@ namespace {
 // every image compared with every earlier cell's.
 ByteBuffer plainTileImage(AppState& state, std::int32_t column, std::int32_t row) {
     Bitmap tile;
-    tile.create(game::tileWidth, game::tileHeight, state.screenImage.bitDepth());
-    const std::int32_t x0 = game::tileLeft(column), y0 = game::tileTop(row);
-    for (std::int32_t j = 0; j < game::tileHeight; ++j)
-        for (std::int32_t i = 0; i < game::tileWidth; ++i)
+    tile.create(facts::pictureWidth, facts::pictureHeight, state.screenImage.bitDepth());
+    const std::int32_t x0 = facts::pictureLeft(column), y0 = facts::pictureTop(row);
+    for (std::int32_t j = 0; j < facts::pictureHeight; ++j)
+        for (std::int32_t i = 0; i < facts::pictureWidth; ++i)
             tile.setPixel(i, j, state.screenImage.getPixel(x0 + i, y0 + j));
     ByteBuffer image = tile.toBmp();
     if (compressData(image).size() < 80 && state.blankPattern.empty()) state.blankPattern = image;
@@ -137,12 +137,12 @@ Bitmap draw(const Scene& s) {
     image.create(s.width, s.height, 24);
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) image.setPixel(x, y, s.background);
-    for (int r = 1; r <= game::rows; ++r)
-        for (int c = 1; c <= game::columns; ++c) {
+    for (int r = 1; r <= facts::rows; ++r)
+        for (int c = 1; c <= facts::columns; ++c) {
             const int p = s.picture[cellNumber(c, r) - 1];
-            for (int j = 0; j < game::tileHeight; ++j)
-                for (int i = 0; i < game::tileWidth; ++i)
-                    image.setPixel(game::tileLeft(c) + i, game::tileTop(r) + j,
+            for (int j = 0; j < facts::pictureHeight; ++j)
+                for (int i = 0; i < facts::pictureWidth; ++i)
+                    image.setPixel(facts::pictureLeft(c) + i, facts::pictureTop(r) + j,
                                    p == 0 ? s.blank : pictureColour(p, s.style[p], i, j));
         }
     return image;
@@ -235,7 +235,7 @@ TEST(ClassifierEquivalence, SingleTiles) {
 // most compressible ones are each value once and then one value over and over.
 TEST(ClassifierEquivalence, ManyDistinctBytesNeverCompressBelowEighty) {
     Bitmap black;
-    black.create(game::tileWidth, game::tileHeight, 24);
+    black.create(facts::pictureWidth, facts::pictureHeight, 24);
     const ByteBuffer tile = black.toBmp();
     std::mt19937 random(5);
     for (int round = 0; round < 400; ++round) {

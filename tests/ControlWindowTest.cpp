@@ -37,7 +37,7 @@ TEST(ControlWindow, StartsConsistent) {
     EXPECT_EQ(h.fake.slider, 1000);
     EXPECT_TRUE(h.fake.checked);
     EXPECT_EQ(timerPeriod(h.state), 0);
-    for (Control c : paceControls) EXPECT_FALSE(h.fake.disabled[c]);
+    EXPECT_TRUE(paceControlsLocked(h.fake, false));
 }
 
 TEST(ControlWindow, PaceTextLeadsSecondsAndThumb) {
@@ -111,7 +111,7 @@ TEST(ControlWindow, TestButtonTogglesTheTimerOnly) {
     EXPECT_EQ(timerPeriod(h.state), 1000);
     EXPECT_EQ(h.fake.timerRunningPeriod, 1000);
     EXPECT_EQ(h.fake.caption, "Morvane");
-    for (Control c : paceControls) EXPECT_FALSE(h.fake.disabled[c]);
+    EXPECT_TRUE(paceControlsLocked(h.fake, false));
     h.fake.click(Control::button7);
     EXPECT_EQ(timerPeriod(h.state), 0);
     EXPECT_EQ(h.fake.timerRunningPeriod, 0);

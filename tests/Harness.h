@@ -1,13 +1,33 @@
 #pragma once
 // The control logic on the in-memory platform, with a game window whose board the
 // test chooses.
+#include <gtest/gtest.h>
+
 #include <functional>
 
 #include "AppState.h"
 #include "CaptureBuilder.h"
-#include "platform/GameGeometry.h"
+#include "GameFacts.h"
 #include "platform/fake/FakePlatform.h"
 #include "ui/Hotkey.h"
+
+// Named here, not taken from the tool's own list: a start locks exactly 按钮3, 编辑框1,
+// 编辑框2 and 滑块条1, a stop unlocks them, and 选择框1 and the labels are never locked.
+inline constexpr Control lockedWhileRunning[] = {Control::button3, Control::edit1, Control::edit2,
+                                                 Control::slider1};
+inline constexpr Control neverLocked[] = {Control::checkBox1, Control::label2, Control::label4, Control::label1};
+
+// Whether the pace controls are all locked (`locked`) or all usable, and the others usable.
+inline ::testing::AssertionResult paceControlsLocked(FakePlatform& fake, bool locked) {
+    for (Control c : lockedWhileRunning)
+        if (fake.disabled[c] != locked)
+            return ::testing::AssertionFailure() << "control " << static_cast<int>(c) << " is "
+                                                 << (locked ? "usable" : "locked");
+    for (Control c : neverLocked)
+        if (fake.disabled[c])
+            return ::testing::AssertionFailure() << "control " << static_cast<int>(c) << " is locked";
+    return ::testing::AssertionSuccess();
+}
 
 struct Harness {
     AppState state;
@@ -23,7 +43,7 @@ struct Harness {
 
     // A game window at (left, top), 800 x 600, showing kindAt(column, row) (0: blank).
     WindowHandle openGame(const std::function<int(int, int)>& kindAt, int left = 100, int top = 50) {
-        game = fake.addWindow(game::windowCaption, Rect{left, top, left + 800, top + 600},
+        game = fake.addWindow(facts::caption, Rect{left, top, left + 800, top + 600},
                               captureImage(800, 600, kindAt));
         return game;
     }

@@ -14,10 +14,8 @@ int twoPairs(int c, int r) {
     return 0;
 }
 
-bool controlsDisabled(Harness& h, bool value) {
-    for (Control c : paceControls)
-        if (h.fake.disabled[c] != value) return false;
-    return true;
+::testing::AssertionResult controlsDisabled(Harness& h, bool value) {
+    return paceControlsLocked(h.fake, value);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "CaptureBuilder.h"
+#include "GameFacts.h"
 #include "TestSupport.h"
 #include "AppState.h"
 #include "platform/fake/FakePlatform.h"
@@ -11,7 +15,7 @@
 TEST(StartUp, RunsTheWindowThenCleansUp) {
     AppState state;
     FakePlatform fake{state};
-    fake.addWindow(game::windowCaption, Rect{0, 0, 800, 600},
+    fake.addWindow(facts::caption, Rect{0, 0, 800, 600},
                    captureImage(800, 600, [](int c, int r) { return c == 1 && r <= 2 ? 1 : 0; }));
     bool ran = false;
     fake.whileRunning = [&] {
@@ -34,6 +38,30 @@ TEST(StartUp, RunsTheWindowThenCleansUp) {
     EXPECT_EQ(state.screenImage.bitDepth(), -1);
     EXPECT_TRUE(state.blankPattern.empty());
     EXPECT_EQ(state.targetRect, Rect{});
+}
+
+// The window is put in its corner before it is first shown, F4 is registered before the
+// loop runs, and nothing of the window is touched before it exists.
+TEST(StartUp, TheWindowIsPlacedBeforeItIsShown) {
+    struct Case {
+        Rect createdAt;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {{50, 50, 50 + 285, 50 + 162},
+         {"prepareUi", "createControlWindow", "moveWindow", "registerHotkey", "showControlWindow", "runMessageLoop"}},
+        // Created in its place already: not moved at all.
+        {{1280 - 285, 0, 1280, 162},
+         {"prepareUi", "createControlWindow", "registerHotkey", "showControlWindow", "runMessageLoop"}},
+    };
+    for (const Case& c : cases) {
+        AppState state;
+        FakePlatform fake{state};
+        fake.ownRect = c.createdAt;
+        EXPECT_EQ(startUp(state, fake), 0);
+        EXPECT_EQ(fake.startUpCalls, c.calls);
+        EXPECT_EQ(fake.ownRect, (Rect{1280 - 285, 0, 1280, 162}));
+    }
 }
 
 TEST(StartUp, CleanUpWithNothingToRelease) {

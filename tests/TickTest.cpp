@@ -19,7 +19,7 @@ struct TickHarness : Harness {
         for (const Placed& t : tiles) state.board.cellAt(cellNumber(t.x, t.y)).kind = t.kind;
         state.targetRect = {0, 0, 800, 600};
         setTimerPeriod(state, 50);
-        for (Control c : paceControls) fake.setDisabled(c, true);
+        for (Control c : lockedWhileRunning) fake.setDisabled(c, true);
         fake.setCaption(text::startedCaption);
     }
     // The cells clicked so far, pair by pair, read back from the click points.
@@ -33,9 +33,7 @@ struct TickHarness : Harness {
         return out;
     }
     bool stopped() {
-        bool enabled = true;
-        for (Control c : paceControls) enabled = enabled && !fake.disabled[c];
-        return timerPeriod(state) == 0 && fake.timerRunningPeriod == 0 && enabled &&
+        return timerPeriod(state) == 0 && fake.timerRunningPeriod == 0 && paceControlsLocked(fake, false) &&
                fake.caption == text::stoppedCaption;
     }
 };

@@ -83,7 +83,7 @@ TEST(TileClassifier, BlankIsLearnedFromTheFirstFlatTileAndKept) {
         for (int c = 1; c <= 2; ++c)
             for (int j = 0; j < 30; ++j)
                 for (int i = 0; i < 26; ++i)
-                    other.setPixel(game::tileLeft(c) + i, game::tileTop(r) + j, 0x00FF00);
+                    other.setPixel(facts::pictureLeft(c) + i, facts::pictureTop(r) + j, 0x00FF00);
     capture(state, other.toBmp());
     classifyBoard(state);
     EXPECT_EQ(state.blankPattern, learned);

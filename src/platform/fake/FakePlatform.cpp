@@ -70,16 +70,19 @@ void FakePlatform::leftClickAt(std::int32_t x, std::int32_t y) { clicks.push_bac
 void FakePlatform::moveWindow(WindowHandle, std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height) {
     ++moveWindowCalls;
+    startUpCalls.push_back("moveWindow");
     ownRect = {x, y, x + width, y + height};
 }
 
 bool FakePlatform::registerHotkey(WindowHandle, std::int32_t id) {
+    startUpCalls.push_back("registerHotkey");
     if (hotkeyTakenElsewhere) return false;
     registeredHotkey = id;
     return true;
 }
 
 Controls* FakePlatform::createControlWindow() {
+    startUpCalls.push_back("createControlWindow");
     if (failWindowCreation) return nullptr;
     // The initial state of the controls.
     texts[Control::edit1] = std::string("1");
@@ -91,6 +94,7 @@ Controls* FakePlatform::createControlWindow() {
 }
 
 void FakePlatform::runMessageLoop() {
+    startUpCalls.push_back("runMessageLoop");
     if (whileRunning) whileRunning();
     // The window closes: its timer dies with it.
     timerRunningPeriod = 0;

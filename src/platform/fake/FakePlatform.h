@@ -38,6 +38,9 @@ public:
     bool hotkeyTakenElsewhere = false;
     bool failWindowCreation = false;
     int moveWindowCalls = 0;
+    // The window's start-up calls as they came: "prepareUi", "createControlWindow",
+    // "moveWindow", "registerHotkey", "showControlWindow", "runMessageLoop".
+    std::vector<std::string> startUpCalls;
 
     // --- the tool's window as the user sees it ---
     std::map<Control, std::string> texts;  // GBK bytes
@@ -76,9 +79,12 @@ public:
     void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     bool registerHotkey(WindowHandle window, std::int32_t id) override;
-    void prepareUi() override {}
+    void prepareUi() override { startUpCalls.push_back("prepareUi"); }
     Controls* createControlWindow() override;
-    void showControlWindow() override { shown = true; }
+    void showControlWindow() override {
+        startUpCalls.push_back("showControlWindow");
+        shown = true;
+    }
     void runMessageLoop() override;
 
     // Controls
