@@ -7,15 +7,24 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/GameGeometry.h"
-
 namespace practice {
 
-inline constexpr int columns = game::columns;
-inline constexpr int rows = game::rows;
+// The game window's layout, as measured on the game and written out here on purpose:
+// the board must not move along with the tool's own geometry. Offsets are from the
+// window's outer top-left corner, frame and caption bar included.
+inline constexpr const char* caption = "QQ游戏 - 连连看角色版";  // UTF-8
+inline constexpr int columns = 19;
+inline constexpr int rows = 11;
 inline constexpr int cellCount = columns * rows;
-inline constexpr int tileWidth = game::tileWidth;
-inline constexpr int tileHeight = game::tileHeight;
+// The picture of cell (c, r): 26 x 30 pixels from (14 + 31(c - 1), 185 + 35(r - 1)).
+inline constexpr int tileWidth = 26;
+inline constexpr int tileHeight = 30;
+inline constexpr int pictureLeft(int column) { return 14 + 31 * (column - 1); }
+inline constexpr int pictureTop(int row) { return 185 + 35 * (row - 1); }
+// Where the game's players click a tile: (31c - 2, 34r + 163). The probe clicks there;
+// the board itself answers any click on the picture.
+inline constexpr int clickX(int column) { return 31 * column - 2; }
+inline constexpr int clickY(int row) { return 34 * row + 163; }
 
 // Kinds in cell-number order (row by row, 1-based (c, r) at index (c-1) + (r-1)*19); 0 is empty.
 using Grid = std::array<int, cellCount>;
@@ -23,41 +32,30 @@ inline constexpr int indexOf(int column, int row) { return (column - 1) + (row -
 inline constexpr int columnOf(int index) { return index % columns + 1; }
 inline constexpr int rowOf(int index) { return index / columns + 1; }
 
-// Every click point must fall inside its own picture although the two grids have different
-// row pitches; and the acceptance boxes (+-12, +-15) around click points must not overlap.
-inline constexpr int clickToleranceX = 12;
-inline constexpr int clickToleranceY = 15;
-constexpr bool clickPointsInsideTiles() {
+// Although the two grids have different row pitches, every click point lies inside its
+// own cell's picture.
+constexpr bool clickPointsInsidePictures() {
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= columns; ++c) {
-            const int dx = game::clickX(c) - game::tileLeft(c);
-            const int dy = game::clickY(r) - game::tileTop(r);
+            const int dx = clickX(c) - pictureLeft(c), dy = clickY(r) - pictureTop(r);
             if (dx < 0 || dx >= tileWidth || dy < 0 || dy >= tileHeight) return false;
         }
     return true;
 }
-static_assert(clickPointsInsideTiles());
-static_assert(2 * clickToleranceX < game::clickX(2) - game::clickX(1));
-static_assert(2 * clickToleranceY < game::clickY(2) - game::clickY(1));
+static_assert(clickPointsInsidePictures());
 
-// The cell whose click point is nearest to an outer-relative point, if close enough.
+// The cell whose picture holds an outer-relative point. The 5-pixel gaps between the
+// pictures, and the frame round the board, belong to no cell.
 struct CellHit {
     int column = 0, row = 0;  // 0, 0: no cell
 };
 inline CellHit cellAtPoint(int x, int y) {
-    const int pitchX = game::clickX(2) - game::clickX(1);
-    const int pitchY = game::clickY(2) - game::clickY(1);
-    auto nearest = [](int v, int origin, int pitch, int count) {
-        // Floor division with rounding to the nearest grid line, then clamped to the grid.
-        const int d = v - origin + pitch / 2;
-        const int k = (d >= 0 ? d / pitch : -((-d + pitch - 1) / pitch));
-        return std::clamp(k + 1, 1, count);
-    };
-    const int c = nearest(x, game::clickX(1), pitchX, columns);
-    const int r = nearest(y, game::clickY(1), pitchY, rows);
-    if (std::abs(x - game::clickX(c)) > clickToleranceX || std::abs(y - game::clickY(r)) > clickToleranceY)
-        return {};
-    return {c, r};
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c)
+            if (x >= pictureLeft(c) && x < pictureLeft(c) + tileWidth && y >= pictureTop(r) &&
+                y < pictureTop(r) + tileHeight)
+                return {c, r};
+    return {};
 }
 
 // splitmix64: small, seedable, and the same on every compiler (unlike <random>'s distributions).

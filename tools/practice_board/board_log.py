@@ -1,7 +1,11 @@
 """What the tests that drive the practice board share: its log's click lines, Wine's
-path for a log file, and the failure that a check raises."""
+path for a log file, the failure that a check raises, and the rule of the game that
+joins two tiles."""
 import os
 import re
+from collections import deque
+
+COLUMNS, ROWS = 19, 11
 
 # click <ms> <screenX> <screenY> <col> <row> <result> <sent>
 CLICK_RE = re.compile(r"^click (\d+(?:\.\d+)?) (-?\d+) (-?\d+) (\d+) (\d+) (\w+) (\d+)$")
@@ -19,3 +23,41 @@ def check(condition, message):
 def win_path(path):
     """Wine maps drive Z: to the Unix root."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def cell_xy(index):
+    return index % COLUMNS + 1, index // COLUMNS + 1
+
+
+def linkable(grid, a, b, ring=True):
+    """Breadth-first search over (cell, heading, turns): at most two turns, through empty
+    cells, and through the ring of cells round the board when `ring`."""
+    (ax, ay), (bx, by) = cell_xy(a), cell_xy(b)
+    if a == b:
+        return False
+
+    def passable(x, y):
+        if x in (0, COLUMNS + 1) or y in (0, ROWS + 1):
+            return ring
+        return grid[(y - 1) * COLUMNS + x - 1] == 0
+
+    steps = [(1, 0), (-1, 0), (0, 1), (0, -1)]
+    queue = deque((ax, ay, d, 0) for d in range(4))
+    seen = set(queue)
+    while queue:
+        x, y, d, turns = queue.popleft()
+        nx, ny = x + steps[d][0], y + steps[d][1]
+        if not (0 <= nx <= COLUMNS + 1 and 0 <= ny <= ROWS + 1):
+            continue
+        if (nx, ny) == (bx, by):
+            return True
+        if not passable(nx, ny):
+            continue
+        for nd in range(4):
+            if steps[nd] == (-steps[d][0], -steps[d][1]):
+                continue
+            state = (nx, ny, nd, turns + (nd != d))
+            if state[3] <= 2 and state not in seen:
+                seen.add(state)
+                queue.append(state)
+    return False

@@ -17,9 +17,7 @@ import subprocess
 import sys
 import tempfile
 import time
-from collections import deque
-
-from board_log import CLICK_RE, Failure, check, win_path
+from board_log import CLICK_RE, Failure, cell_xy, check, linkable, win_path
 
 COLUMNS, ROWS = 19, 11
 RESULTS = {"select", "deselect", "remove", "move", "miss", "empty", "dropped"}
@@ -46,54 +44,14 @@ def wait_for_line(path, prefix, process, timeout):
     raise Failure(f"no '{prefix}' line after {timeout} s")
 
 
-def cell_xy(index):
-    return index % COLUMNS + 1, index // COLUMNS + 1
-
-
-def linkable(grid, a, b, ring=True):
-    """Breadth-first search over (cell, heading, turns): at most two turns, through empty
-    cells, and through the ring of cells round the board when `ring`."""
-    (ax, ay), (bx, by) = cell_xy(a), cell_xy(b)
-    if a == b:
-        return False
-
-    def passable(x, y):
-        if x in (0, COLUMNS + 1) or y in (0, ROWS + 1):
-            return ring
-        return grid[(y - 1) * COLUMNS + x - 1] == 0
-
-    steps = [(1, 0), (-1, 0), (0, 1), (0, -1)]
-    queue = deque((ax, ay, d, 0) for d in range(4))
-    seen = set(queue)
-    while queue:
-        x, y, d, turns = queue.popleft()
-        nx, ny = x + steps[d][0], y + steps[d][1]
-        if not (0 <= nx <= COLUMNS + 1 and 0 <= ny <= ROWS + 1):
-            continue
-        if (nx, ny) == (bx, by):
-            return True
-        if not passable(nx, ny):
-            continue
-        for nd in range(4):
-            if steps[nd] == (-steps[d][0], -steps[d][1]):
-                continue
-            state = (nx, ny, nd, turns + (nd != d))
-            if state[3] <= 2 and state not in seen:
-                seen.add(state)
-                queue.append(state)
-    return False
-
-
-def click_point(column, row):
-    return 31 * column - 2, 34 * row + 163
-
-
 def cell_at(x, y):
-    """The cell whose click point is within 12 x 15 pixels, by looking at every cell."""
-    hits = [(c, r) for c in range(1, COLUMNS + 1) for r in range(1, ROWS + 1)
-            if abs(x - click_point(c, r)[0]) <= 12 and abs(y - click_point(c, r)[1]) <= 15]
-    check(len(hits) <= 1, f"click boxes overlap at {x},{y}")
-    return hits[0] if hits else (0, 0)
+    """The cell whose picture holds the outer-relative point (26 x 30 pixels from
+    (14 + 31(c - 1), 185 + 35(r - 1))), (0, 0) in a gap or outside the board."""
+    column, dx = divmod(x - 14, 31)
+    row, dy = divmod(y - 185, 35)
+    if 0 <= column < COLUMNS and 0 <= row < ROWS and dx < 26 and dy < 30:
+        return column + 1, row + 1
+    return 0, 0
 
 
 def parse_board(line):
@@ -219,7 +177,10 @@ def scenario_random(grid):
         a, b = first_linkable_pair(grid)
         grid[a] = grid[b] = 0
     c, r = cell_xy(next(i for i, k in enumerate(grid) if k))
-    return ["pixels", "pair", "abspair", "abspair", "abspair", "pixels", "at:400,100:miss", "firstempty:empty",
+    # Clicks beside the pictures: in the gap right of (1,1), the gap below it, left of the
+    # board, and right of the bottom-right picture. None selects anything.
+    return ["pixels", "pair", "abspair", "abspair", "abspair", "pixels", "at:400,100:miss", "at:42,197:miss",
+            "at:29,217:miss", "at:13,300:miss", "at:598,564:miss", "firstempty:empty",
             f"cell:{c},{r}:select", f"cell:{c},{r}:deselect", "move:50,60", "pixels", "close"]
 
 
@@ -227,9 +188,10 @@ SCENARIOS = [
     # name, board options, steps from the initial board, least counts in the log,
     # what the probe must report
     ("random", [], scenario_random,
-     {"select": 5, "remove": 4, "deselect": 1, "miss": 1, "empty": 1}, r"one-pixel pairs: [1-9]"),
+     {"select": 5, "remove": 4, "deselect": 1, "miss": 5, "empty": 1}, r"one-pixel pairs: [1-9]"),
     ("crafted", ["--pos", "30,40", "--board", "@crafted"],
-     lambda g: ["pixels", "cell:1,1:select", "cell:19,1:remove", "cell:10,6:select", "cell:10,8:move",
+     # (1,1) at its picture's top-left pixel, (19,1) at its bottom-right one.
+     lambda g: ["pixels", "at:14,185:select", "at:597,214:remove", "cell:10,6:select", "cell:10,8:move",
                 "cell:10,8:deselect", "cell:10,11:empty", "pixels", "close"],
      {"remove": 1, "move": 1}, None),
     ("rules", ["--seed", "5", "--tiles", "80", "--kinds", "4"],
@@ -238,6 +200,10 @@ SCENARIOS = [
      lambda g: random_cell_steps(g, 30, 9) + ["close"], {"dropped": 5, "select": 1}, None),
     ("clear", ["--seed", "3", "--tiles", "2", "--kinds", "1"], lambda g: ["pixels", "pair", "pixels", "close"],
      {"remove": 1, "cleared": 1}, None),
+    # Another frame and caption bar: the client area moves, the pictures must not.
+    ("thick frame", ["--seed", "4", "--frame", "thick"], lambda g: ["pixels", "pair", "pixels", "close"],
+     {"remove": 1}, None),
+    ("tool frame", ["--seed", "6", "--frame", "tool"], lambda g: ["pixels", "pair", "close"], {"remove": 1}, None),
 ]
 
 

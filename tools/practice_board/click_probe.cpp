@@ -106,9 +106,9 @@ struct Probe {
         unsigned long long handle = 0;
         unsigned long pid = 0;
         std::sscanf(windowLine.c_str(), "window %llx %lu", &handle, &pid);
-        const int n = MultiByteToWideChar(CP_UTF8, 0, game::windowCaption, -1, nullptr, 0);
+        const int n = MultiByteToWideChar(CP_UTF8, 0, practice::caption, -1, nullptr, 0);
         std::wstring caption(static_cast<std::size_t>(n - 1), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, game::windowCaption, -1, caption.data(), n);
+        MultiByteToWideChar(CP_UTF8, 0, practice::caption, -1, caption.data(), n);
         // What the tool does: the first top-level window with exactly this caption.
         window = FindWindowW(nullptr, caption.c_str());
         DWORD owner = 0;
@@ -190,11 +190,11 @@ struct Probe {
     std::string checkPixels(const Capture& c, const Grid& grid, std::string& stats) const {
         std::vector<std::vector<std::uint32_t>> tiles(practice::cellCount);
         const int w = practice::tileWidth, h = practice::tileHeight;
-        if (game::tileLeft(practice::columns) + w + 1 > c.width || game::tileTop(practice::rows) + h + 1 > c.height)
+        if (practice::pictureLeft(practice::columns) + w + 1 > c.width || practice::pictureTop(practice::rows) + h + 1 > c.height)
             return "window too small for the board";
-        std::uint32_t ring = c.at(game::tileLeft(1) - 1, game::tileTop(1) - 1);
+        std::uint32_t ring = c.at(practice::pictureLeft(1) - 1, practice::pictureTop(1) - 1);
         for (int i = 0; i < practice::cellCount; ++i) {
-            const int left = game::tileLeft(practice::columnOf(i)), top = game::tileTop(practice::rowOf(i));
+            const int left = practice::pictureLeft(practice::columnOf(i)), top = practice::pictureTop(practice::rowOf(i));
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) tiles[i].push_back(c.at(left + x, top + y));
             // The pixels right round the picture are background: the picture is exactly here.
@@ -336,7 +336,7 @@ struct Probe {
     }
 
     bool clickCell(int column, int row, const std::string& expected) {
-        return click(game::clickX(column), game::clickY(row), column, row, expected,
+        return click(practice::clickX(column), practice::clickY(row), column, row, expected,
                      "cell " + std::to_string(column) + "," + std::to_string(row));
     }
 
@@ -356,11 +356,11 @@ struct Probe {
                     const int cb = practice::columnOf(b), rb = practice::rowOf(b);
                     if (fast) {
                         if (absolute) {
-                            clickOuterAbsolute(game::clickX(ca), game::clickY(ra));
-                            clickOuterAbsolute(game::clickX(cb), game::clickY(rb));
+                            clickOuterAbsolute(practice::clickX(ca), practice::clickY(ra));
+                            clickOuterAbsolute(practice::clickX(cb), practice::clickY(rb));
                         } else {
-                            clickOuter(game::clickX(ca), game::clickY(ra), false);
-                            clickOuter(game::clickX(cb), game::clickY(rb), false);
+                            clickOuter(practice::clickX(ca), practice::clickY(ra), false);
+                            clickOuter(practice::clickX(cb), practice::clickY(rb), false);
                         }
                         std::vector<std::string> answers;
                         waitFor([&](const LogView& v) {

@@ -2,7 +2,7 @@
 // caption, geometry and rules, and a log of everything that happens to it for tests.
 //
 //   practice_board.exe [--seed N] [--board FILE] [--kinds K] [--tiles T] [--pos X,Y]
-//                      [--size W,H] [--drop P] [--log FILE]
+//                      [--size W,H] [--frame standard|thick|tool|dialog] [--drop P] [--log FILE]
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -39,6 +39,10 @@ struct Options {
     int tiles = 208;  // all pairs that fit: one cell stays empty
     int x = 100, y = 100;
     int width = 800, height = 600;
+    DWORD style = WS_OVERLAPPEDWINDOW, exStyle = 0;
+    // Extra frame inside the system's: on the left, right and bottom, and on top (a taller
+    // caption bar). Drawn by the board itself.
+    int extraSide = 0, extraTop = 0;
     double dropPercent = 0;
     std::wstring logFile;
 };
@@ -161,8 +165,8 @@ void paint(HWND window) {
             if (x >= 0 && y >= 0 && x < w && y < h) frame[static_cast<std::size_t>(y) * w + x] = colour;
         };
         for (int i = 0; i < practice::cellCount; ++i) {
-            const int left = game::tileLeft(practice::columnOf(i)) - offset.x;
-            const int top = game::tileTop(practice::rowOf(i)) - offset.y;
+            const int left = practice::pictureLeft(practice::columnOf(i)) - offset.x;
+            const int top = practice::pictureTop(practice::rowOf(i)) - offset.y;
             const int kind = app->grid[i];
             const practice::Picture* picture = kind ? &pictureOf(kind) : nullptr;
             for (int y = 0; y < practice::tileHeight; ++y)
@@ -171,8 +175,8 @@ void paint(HWND window) {
         }
         if (app->selected >= 0) {
             // A two-pixel frame in the gap, one pixel clear of the picture, which stays untouched.
-            const int left = game::tileLeft(practice::columnOf(app->selected)) - offset.x;
-            const int top = game::tileTop(practice::rowOf(app->selected)) - offset.y;
+            const int left = practice::pictureLeft(practice::columnOf(app->selected)) - offset.x;
+            const int top = practice::pictureTop(practice::rowOf(app->selected)) - offset.y;
             for (int x = left - 3; x <= left + practice::tileWidth + 2; ++x)
                 for (int y : {top - 3, top - 2, top + practice::tileHeight + 1, top + practice::tileHeight + 2})
                     put(x, y, practice::markerColour);
@@ -191,6 +195,32 @@ void paint(HWND window) {
                           frame.data(), &info, DIB_RGB_COLORS);
     }
     EndPaint(window, &ps);
+}
+
+// The band between the system's frame and the client area, for --frame thick.
+void paintExtraFrame(HWND window) {
+    RECT outer;
+    GetWindowRect(window, &outer);
+    RECT system{0, 0, 0, 0};  // the system's own frame round an empty client area
+    AdjustWindowRectEx(&system, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    const int w = outer.right - outer.left, h = outer.bottom - outer.top;
+    const POINT offset = clientOffset(window);
+    RECT client;
+    GetClientRect(window, &client);
+    HDC dc = GetWindowDC(window);
+    HBRUSH band = CreateSolidBrush(RGB(0x55, 0x3A, 0x22));
+    const RECT inner{-system.left, -system.top, w - system.right, h - system.bottom};
+    const RECT parts[] = {
+        {inner.left, inner.top, inner.right, offset.y},                                      // top
+        {inner.left, offset.y + client.bottom, inner.right, inner.bottom},                   // bottom
+        {inner.left, offset.y, offset.x, offset.y + client.bottom},                          // left
+        {offset.x + client.right, offset.y, inner.right, offset.y + client.bottom},          // right
+    };
+    for (const RECT& part : parts)
+        if (part.right > part.left && part.bottom > part.top) FillRect(dc, &part, band);
+    DeleteObject(band);
+    ReleaseDC(window, dc);
 }
 
 // The game's answer to a click on a cell (0 0: beside every cell).
@@ -262,6 +292,24 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_PAINT:
             paint(window);
             return 0;
+        case WM_NCCALCSIZE:
+            if (app->options.extraSide || app->options.extraTop) {
+                DefWindowProcW(window, message, wParam, lParam);
+                // Either way lParam starts with the rectangle that becomes the client area.
+                RECT& client = *reinterpret_cast<RECT*>(lParam);
+                client.left += app->options.extraSide;
+                client.right -= app->options.extraSide;
+                client.top += app->options.extraTop;
+                client.bottom -= app->options.extraSide;
+                if (client.bottom < client.top) client.bottom = client.top;
+                if (client.right < client.left) client.right = client.left;
+                return 0;
+            }
+            return DefWindowProcW(window, message, wParam, lParam);
+        case WM_NCPAINT:
+            DefWindowProcW(window, message, wParam, lParam);
+            if (app->options.extraSide || app->options.extraTop) paintExtraFrame(window);
+            return 0;
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers every pixel
         case WM_LBUTTONDOWN:
@@ -327,6 +375,26 @@ Options parseOptions() {
             ok = parsePair(value, o.x, o.y);
         } else if (name == L"--size") {
             ok = parsePair(value, o.width, o.height) && o.width > 0 && o.height > 0;
+        } else if (name == L"--frame") {
+            // Frames and caption bars of other sizes than the usual window's: the pictures
+            // stay at the same offsets from the outer corner, whatever lies round the client.
+            if (value == L"standard") {
+                o.style = WS_OVERLAPPEDWINDOW;
+                o.exStyle = 0;
+            } else if (value == L"thick") {  // 8 more pixels of frame all round, a caption bar 24 taller
+                o.style = WS_OVERLAPPEDWINDOW;
+                o.exStyle = 0;
+                o.extraSide = 8;
+                o.extraTop = 24;
+            } else if (value == L"tool") {  // a small caption bar, and a sunken edge inside the frame
+                o.style = WS_OVERLAPPEDWINDOW;
+                o.exStyle = WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE;
+            } else if (value == L"dialog") {  // a fixed dialog frame, not resizable
+                o.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
+                o.exStyle = WS_EX_DLGMODALFRAME;
+            } else {
+                ok = false;
+            }
         } else if (name == L"--drop") {
             wchar_t* end = nullptr;
             o.dropPercent = std::wcstod(value.c_str(), &end);
@@ -394,8 +462,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = L"MorvanePracticeBoard";
     if (!RegisterClassExW(&wc)) fail("RegisterClassExW failed");
-    const std::wstring caption = fromUtf8(game::windowCaption);
-    HWND window = CreateWindowExW(0, wc.lpszClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, o.x, o.y, o.width,
+    const std::wstring caption = fromUtf8(practice::caption);
+    HWND window = CreateWindowExW(o.exStyle, wc.lpszClassName, caption.c_str(), o.style, o.x, o.y, o.width,
                                   o.height, nullptr, nullptr, instance, nullptr);
     if (!window) fail("CreateWindowExW failed");
     ShowWindow(window, SW_SHOWNORMAL);
