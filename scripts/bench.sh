@@ -39,8 +39,6 @@ fi
 if [ "$part" = native ]; then exit 0; fi
 
 echo "== Wine"
-# The replay of the tool's own tick picks boards that it clears completely.
-cmake --build "$build" -j2 --target replay >/dev/null
 win=build/win
 cmake -S . -B "$win" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" --no-warn-unused-cli >/dev/null
@@ -52,4 +50,4 @@ source scripts/wine-env.sh
 wine_prefix_setup
 xvfb_start
 wineserver -p  # one wineserver for all the programs of the run
-python3 bench/wine/wine_bench.py --build "$win" --replay "$build/tools/replay/replay"
+python3 bench/wine/wine_bench.py --build "$win"

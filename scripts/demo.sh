@@ -9,8 +9,6 @@ jobs=$(nproc)
 
 ./scripts/deps.sh
 echo "== building"
-cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/native -j"$jobs" --target replay >/dev/null
 cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" --no-warn-unused-cli >/dev/null
 cmake --build build/win -j"$jobs" --target morvane practice_board e2e_user >/dev/null
@@ -20,4 +18,4 @@ wine_prefix_setup
 [ -n "${DISPLAY:-}" ] && export MORVANE_USE_DISPLAY=1
 xvfb_start
 echo "== playing on display $DISPLAY"
-python3 tools/demo/demo.py --build build/win --replay build/native/tools/replay/replay --out out/demo "$@"
+python3 tools/demo/demo.py --build build/win --out out/demo "$@"

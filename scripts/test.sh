@@ -35,9 +35,9 @@ xvfb_start
 (cd build/win && ctest --output-on-failure)
 
 stage "end to end (Wine)"
-python3 tests/e2e/e2e.py --build build/win --replay build/native/tools/replay/replay
+python3 tests/e2e/e2e.py --build build/win
 if [ -f tests/e2e/faults.py ]; then
-  python3 tests/e2e/faults.py --build build/win --replay build/native/tools/replay/replay
+  python3 tests/e2e/faults.py --build build/win
 fi
 
 echo

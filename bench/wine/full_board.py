@@ -5,7 +5,7 @@ input time stamp of every click. Optionally, after the last run, a few more F4 p
 and then the memory counters of the running tool (mem_probe.exe from outside, and the
 Linux side of its Wine process).
 
-    full_board.py --build build/win --replay build/bench/tools/replay/replay [--runs 3]
+    full_board.py --build build/win [--runs 3]
                   [--timer-ms T] [--memory]
 
 Needs the Wine prefix and a display to itself (scripts/bench.sh sets both up).
@@ -77,9 +77,9 @@ def baseline_memory(build):
         process.wait(15)
 
 
-def play(build, replay_exe, user, workdir, seed, timer_ms=None, memory=False, f4_after=3):
+def play(build, user, workdir, seed, timer_ms=None, memory=False, f4_after=3):
     """One full board at the fastest pace; returns the figures as a dict."""
-    cells = clearable_board(replay_exe, seed=seed)
+    cells = clearable_board(seed=seed)
     tiles = sum(1 for k in cells if k)
     board = PracticeBoard(exe(build, "tools/practice_board/practice_board.exe"), workdir, cells=cells,
                           pos=(60, 120))
@@ -118,12 +118,12 @@ def play(build, replay_exe, user, workdir, seed, timer_ms=None, memory=False, f4
     return result
 
 
-def run(build, replay_exe, runs=3, timer_ms=None, memory=False, seed=2026, workdir=None):
+def run(build, runs=3, timer_ms=None, memory=False, seed=2026, workdir=None):
     """`runs` boards (seeds seed, seed + 1, ...); memory after the last one if asked."""
     workdir = workdir or tempfile.mkdtemp(prefix="morvane-full-board-")
     user = User(exe(build, "tests/e2e/e2e_user.exe"))
     try:
-        results = [play(build, replay_exe, user, workdir, seed + i, timer_ms, memory and i == runs - 1)
+        results = [play(build, user, workdir, seed + i, timer_ms, memory and i == runs - 1)
                    for i in range(runs)]
     finally:
         user.close()
@@ -135,12 +135,11 @@ def run(build, replay_exe, runs=3, timer_ms=None, memory=False, seed=2026, workd
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build/win")
-    parser.add_argument("--replay", default="build/bench/tools/replay/replay")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--timer-ms", type=float, help="the timer interval, for the floor")
     parser.add_argument("--memory", action="store_true")
     args = parser.parse_args()
-    results = run(args.build, args.replay, args.runs, args.timer_ms, args.memory)
+    results = run(args.build, args.runs, args.timer_ms, args.memory)
     for r in results:
         line = (f"seed {r['seed']}: {r['pairs']} pairs, {r['span_ms']} ms first to last click, "
                 f"{r['ms_per_pair']:.2f} ms per pair, {r['inner_ms']} ms between a pair's clicks")

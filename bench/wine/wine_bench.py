@@ -9,7 +9,7 @@ value, target, met?):
   5. the size of morvane.exe and the DLLs it imports.
 Run through scripts/bench.sh, which builds everything and sets up Wine and the display.
 
-    wine_bench.py --build build/win --replay build/bench/tools/replay/replay
+    wine_bench.py --build build/win
 """
 import argparse
 import os
@@ -71,7 +71,6 @@ def image_size(build):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build/win")
-    parser.add_argument("--replay", default="build/bench/tools/replay/replay")
     parser.add_argument("--repetitions", type=int, default=50)
     parser.add_argument("--ticks", type=int, default=200)
     parser.add_argument("--runs", type=int, default=3)
@@ -110,7 +109,7 @@ def main():
         f"{timer['timer_pair_period']['median']:.2f} ms (a click {timer['left_click_at']['median']:.2f})")
 
     print(f"-- full board at the fastest pace, {args.runs} runs")
-    results = full_board.run(args.build, args.replay, args.runs, timer_ms=interval, memory=True, workdir=workdir)
+    results = full_board.run(args.build, args.runs, timer_ms=interval, memory=True, workdir=workdir)
     for r in results:
         print(f"seed {r['seed']}: {r['pairs']} pairs, {r['span_ms']} ms first to last click, "
               f"{r['ms_per_pair']:.2f} ms per pair (pair's own clicks {r['inner_ms']} ms apart)")

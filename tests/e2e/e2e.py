@@ -3,28 +3,25 @@
 driven only through what a user has. Needs DISPLAY and the Wine prefix set up
 (scripts/wine-env.sh). Prints one line per scenario and "N passed, M failed".
 
-    e2e.py --build build/win --replay build/native/tools/replay/replay [scenario ...]
+    e2e.py --build build/win [scenario ...]
+
+The pairs each scenario expects come from the harness's own model of the tick
+(harness.tick_pairs), never from the tool's code.
 """
 import time
 
-from harness import (BUTTON_3, CHECK_BOX_1, NOT_FOUND, STARTED, STOPPED, check, clearable_board,
-                     click_x, click_y, pairs_of, replay, run_scenarios, wait_until)
+from harness import (BUTTON_3, CHECK_BOX_1, NOT_FOUND, STARTED, STOPPED, check, check_pairs_clicked,
+                     clearable_board, click_x, click_y, pairs_of, run_scenarios, tick_pairs, wait_until)
 
 
-def expect_pairs(board, clicks, cells_before, replay_exe):
-    """The clicks are the pairs the tool's own tick takes on that board, in order."""
-    expected, _ = replay(replay_exe, cells_before)
-    got = [(a.cell, b.cell) for a, b in pairs_of(clicks)]
-    check(got == expected[:len(got)], f"clicked pairs differ from the tick's: {got[:5]} vs {expected[:5]}")
-    left, top = board.outer[0], board.outer[1]
-    for c in clicks:
-        check((c.x, c.y) == (left + click_x(c.cell[0]), top + click_y(c.cell[1])),
-              f"click at {c.x},{c.y} is not the click point of {c.cell}")
-    return expected
+def expect_pairs(board, clicks, cells_before):
+    """The clicks are the pairs the tick must take on that board, in order, at the click
+    points of the board's window."""
+    return check_pairs_clicked(clicks, cells_before, board.outer[:2])
 
 
 def full_board_at_fastest_pace(run):
-    cells = clearable_board(run.args.replay, seed=11)
+    cells = clearable_board(seed=11)
     board = run.board(cells=cells)
     run.start_tool()
     run.user.cmd(f"click {BUTTON_3}")  # "秒杀": 1 ms a pair
@@ -33,7 +30,7 @@ def full_board_at_fastest_pace(run):
     wait_until(board.cleared, 60, "the board to be cleared")
     run.user.wait_caption(STOPPED)  # stopped by itself, on the tick after the last pair
     clicks = board.clicks()
-    expected = expect_pairs(board, clicks, cells, run.args.replay)
+    expected = expect_pairs(board, clicks, cells)
     check(len(clicks) == 2 * len(expected), f"{len(clicks)} clicks for {len(expected)} pairs")
     check(all(c.result in ("select", "remove") for c in clicks), "a click was not a select or a remove")
     gaps = [b.sent - a.sent for a, b in pairs_of(clicks)]
@@ -44,7 +41,7 @@ def full_board_at_fastest_pace(run):
 
 
 def f4_stops_at_once_and_resumes(run):
-    cells = clearable_board(run.args.replay, seed=12)
+    cells = clearable_board(seed=12)
     board = run.board(cells=cells)
     run.start_tool()
     run.user.cmd("type 100")
@@ -62,12 +59,12 @@ def f4_stops_at_once_and_resumes(run):
     run.user.cmd(f"click {BUTTON_3}")
     run.user.cmd("f4")  # captures afresh and plays on
     wait_until(board.cleared, 60, "the board to be cleared after the restart")
-    expect_pairs(board, board.clicks()[stopped_at:], cells_now, run.args.replay)
+    expect_pairs(board, board.clicks()[stopped_at:], cells_now)
     return f"stopped after {stopped_at // 2} pairs, resumed and cleared"
 
 
 def dropped_clicks_resynchronise(run):
-    cells = clearable_board(run.args.replay, seed=13)
+    cells = clearable_board(seed=13)
     board = run.board(cells=cells, drop=15)
     run.start_tool()
     run.user.cmd(f"click {BUTTON_3}")
@@ -86,13 +83,13 @@ def dropped_clicks_resynchronise(run):
     if not board.cleared():
         # Not every board that drops clicks stays clearable inside the grid; then the
         # tool must at least agree with the game that no pair is left.
-        _, left = replay(run.args.replay, board.cells())
+        _, left = tick_pairs(board.cells())
         check(left == board.tiles_left(), "tool stopped while the game still had a pair it can take")
     return f"{dropped} clicks dropped, {presses} starts, {board.tiles_left()} tiles left"
 
 
 def runs_on_without_auto_stop(run):
-    cells = clearable_board(run.args.replay, seed=14)
+    cells = clearable_board(seed=14)
     board = run.board(cells=cells)
     run.start_tool()
     run.user.cmd(f"click {CHECK_BOX_1}")  # untick "扫描完消完后自动停止"
@@ -119,17 +116,17 @@ def no_game_window_clicks_nothing(run):
     check(run.user.cmd("cursor") == "640 900", "the pointer moved: something was clicked")
     check(run.user.cmd(f"enabled {BUTTON_3}") == "1", "pace controls locked without a start")
     # The game appears later: the tool plays it normally (nothing was learned from the desktop).
-    cells = clearable_board(run.args.replay, seed=15)
+    cells = clearable_board(seed=15)
     board = run.board(cells=cells)
     run.user.cmd("f4")
     wait_until(board.cleared, 60, "the board to be cleared")
     run.user.wait_caption(STOPPED)
-    expect_pairs(board, board.clicks(), cells, run.args.replay)
+    expect_pairs(board, board.clicks(), cells)
     return "no click without the game; played it once it was there"
 
 
 def clicks_follow_a_moved_window(run):
-    cells = clearable_board(run.args.replay, seed=16)
+    cells = clearable_board(seed=16)
     board = run.board(cells=cells, pos=(60, 120))
     run.start_tool()
     run.user.cmd("type 50")
@@ -152,8 +149,30 @@ def clicks_follow_a_moved_window(run):
     return f"{len(later) // 2} pairs at the new place"
 
 
+def another_frame_cleared_exactly(run):
+    # A thicker frame and a taller caption bar put the client area elsewhere than on the
+    # usual window; the pictures and click points stay where they are from the window's
+    # outer corner, and the tool must clear the board all the same.
+    usual = run.board(cells=[0] * (19 * 11), pos=(300, 300))
+    usual_offset = usual.client_offset
+    usual.close(run.user)
+    cells = clearable_board(seed=17)
+    board = run.board(cells=cells, pos=(140, 90), frame="thick")
+    check(board.client_offset[0] != usual_offset[0] and board.client_offset[1] != usual_offset[1],
+          f"the frame did not change the client offset: {board.client_offset} as usual")
+    run.start_tool()
+    run.user.cmd(f"click {BUTTON_3}")
+    run.user.cmd("f4")
+    wait_until(board.cleared, 60, "the board to be cleared")
+    run.user.wait_caption(STOPPED)
+    expected = expect_pairs(board, board.clicks(), cells)
+    check(len(board.clicks()) == 2 * len(expected), f"{len(board.clicks())} clicks for {len(expected)} pairs")
+    return f"client offset {board.client_offset} instead of {usual_offset}; {len(expected)} pairs cleared"
+
+
 SCENARIOS = [full_board_at_fastest_pace, f4_stops_at_once_and_resumes, dropped_clicks_resynchronise,
-             runs_on_without_auto_stop, no_game_window_clicks_nothing, clicks_follow_a_moved_window]
+             runs_on_without_auto_stop, no_game_window_clicks_nothing, clicks_follow_a_moved_window,
+             another_frame_cleared_exactly]
 
 
 if __name__ == "__main__":

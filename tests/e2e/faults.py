@@ -5,14 +5,14 @@ window closed while it clicks; and the fatal error box. Each one ends with the t
 answering F4 and its window, and with the right exit code. Needs DISPLAY and the Wine prefix
 set up (scripts/wine-env.sh). Prints one line per scenario and "faults: N passed, M failed".
 
-    faults.py --build build/win --replay build/native/tools/replay/replay [scenario ...]
+    faults.py --build build/win [scenario ...]
 """
 import os
 import subprocess
 import time
 
 from harness import (BUTTON_3, NOT_FOUND, PACE_CONTROLS, STARTED, STOPPED, Failure, Run, Tool,
-                     after_a_pair, check, check_replayed, clearable_board, click_x, click_y, grid_cell,
+                     after_a_pair, check, check_pairs_clicked, clearable_board, click_x, click_y, grid_cell,
                      run_scenarios, settled_clicks, wait_until, win_path)
 
 PACE = 200  # ms a pair: room to act between two pairs, and a pair in flight is easy to tell
@@ -109,7 +109,7 @@ def plays_on(run, board, what):
     run.user.cmd("f4")
     wait_until(board.cleared, 60, f"the board to be cleared {what}")
     run.user.wait_caption(STOPPED)
-    check_replayed(run.args.replay, board.clicks()[first:], cells, origin)
+    check_pairs_clicked(board.clicks()[first:], cells, origin)
     return "; a picked tile let go by hand" if cleared_by_hand else ""
 
 
@@ -118,7 +118,7 @@ def closes_with_zero(run):
 
 
 def game_closed_while_running(run):
-    cells = clearable_board(run.args.replay, seed=31)
+    cells = clearable_board(seed=31)
     board = run.board(cells=cells)
     start_playing(run, board)
     board.close(run.user)
@@ -134,7 +134,7 @@ def game_closed_while_running(run):
     time.sleep(3 * PACE / 1000)
     check(run.user.cursor() == (1100, 900), "the tool clicked without a game window")
     check(all(run.user.cmd(f"enabled {c}") == "1" for c in PACE_CONTROLS), "pace controls locked without a start")
-    cells = clearable_board(run.args.replay, seed=32)
+    cells = clearable_board(seed=32)
     board = run.board(cells=cells, pos=(200, 150))
     note = plays_on(run, board, "in the new game window")
     closes_with_zero(run)
@@ -142,7 +142,7 @@ def game_closed_while_running(run):
 
 
 def game_minimised_while_running(run):
-    cells = clearable_board(run.args.replay, seed=33)
+    cells = clearable_board(seed=33)
     board = run.board(cells=cells)
     start_playing(run, board)
     place = run.user.game()
@@ -161,7 +161,7 @@ def game_minimised_while_running(run):
 
 
 def covered_while_running(run):
-    cells = clearable_board(run.args.replay, seed=34)
+    cells = clearable_board(seed=34)
     board = run.board(cells=cells)
     start_playing(run, board)
     left, top, width, height = board.outer
@@ -179,7 +179,7 @@ def covered_while_running(run):
 def moved_while_running(run):
     # From the bottom of the screen to the top: none of the old click points lies in the
     # window's new place, so the clicks that follow the old place reach nothing.
-    cells = clearable_board(run.args.replay, seed=35)
+    cells = clearable_board(seed=35)
     board = run.board(cells=cells, pos=(0, 420))
     start_playing(run, board)
     run.user.cmd("movegame 60 0")
@@ -194,7 +194,7 @@ def moved_while_running(run):
 
 
 def f4_held_down(run):
-    cells = clearable_board(run.args.replay, seed=36)
+    cells = clearable_board(seed=36)
     board = run.board(cells=cells)
     run.start_tool()
     run.user.cmd("type 20")  # ticks may fall between the presses
@@ -229,7 +229,7 @@ def f4_held_down(run):
 
 
 def second_copy(run):
-    cells = clearable_board(run.args.replay, seed=37)
+    cells = clearable_board(seed=37)
     board = run.board(cells=cells)
     first = run.start_tool()
     (handle_1, _), = run.user.windows()
@@ -242,7 +242,7 @@ def second_copy(run):
     run.user.cmd("f4")
     wait_until(board.cleared, 60, "the first copy to clear the board")
     run.user.wait_caption(STOPPED)
-    check_replayed(run.args.replay, board.clicks(), cells, board.outer[:2])
+    check_pairs_clicked(board.clicks(), cells, board.outer[:2])
     run.user.pick(handle_2)
     check(second.process.poll() is None and run.user.caption() == "Morvane",
           "the second copy reacted to F4 or went away")
@@ -256,7 +256,7 @@ def second_copy(run):
 
 
 def tool_closed_while_clicking(run):
-    cells = clearable_board(run.args.replay, seed=38)
+    cells = clearable_board(seed=38)
     board = run.board(cells=cells)
     start_playing(run, board)
     after_a_pair(board)

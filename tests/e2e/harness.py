@@ -12,7 +12,7 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "practice_board"))
-from board_log import CLICK_RE, Failure, check, win_path  # noqa: E402,F401  (also for the scenarios)
+from board_log import CLICK_RE, Failure, cell_xy, check, linkable, win_path  # noqa: E402,F401  (also for the scenarios)
 
 COLUMNS, ROWS = 19, 11
 STARTED = "已经开始自动点击"
@@ -56,7 +56,7 @@ class Click:
 class PracticeBoard:
     """The stand-in game window and its log."""
 
-    def __init__(self, exe, workdir, cells=None, seed=None, pos=(100, 100), drop=0):
+    def __init__(self, exe, workdir, cells=None, seed=None, pos=(100, 100), drop=0, frame=None):
         self.log_path = os.path.join(workdir, f"board-{time.monotonic_ns()}.log")
         args = ["wine", exe, "--log", win_path(self.log_path), "--pos", f"{pos[0]},{pos[1]}"]
         if cells is not None:
@@ -69,9 +69,12 @@ class PracticeBoard:
             args += ["--seed", str(seed)]
         if drop:
             args += ["--drop", str(drop)]
+        if frame:
+            args += ["--frame", frame]
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         start = wait_until(lambda: self.first("start "), 30, "the practice board's start line")
         self.outer = tuple(int(v) for v in start.split()[1:5])
+        self.client_offset = tuple(int(v) for v in start.split()[5:7])  # from the outer corner
         # The initial board follows the start line; callers read it right away.
         wait_until(lambda: self.first("board "), 10, "the practice board's first board line")
 
@@ -188,23 +191,38 @@ class Tool:
             raise Failure("the tool did not end after its window was closed")
 
 
-def replay(replay_exe, cells):
-    """The pairs the tool's own tick takes on this board, and the tiles it leaves."""
-    out = subprocess.run([replay_exe], input=" ".join(map(str, cells)), capture_output=True,
-                         text=True, check=True).stdout.split("\n")
-    pairs = [tuple(map(int, l.split()[1:])) for l in out if l.startswith("pair ")]
-    left = int(next(l for l in out if l.startswith("left ")).split()[1])
-    return [((a, b), (c, d)) for a, b, c, d in pairs], left
+def first_pair(grid):
+    """The pair a tick takes: the first cell A in cell order (rows 1..11, columns 1..19 in
+    each) that has a later cell B of its kind joined by a path of at most two turns through
+    empty cells inside the grid, never round it; with the smallest such B. None if none."""
+    for a in range(COLUMNS * ROWS):
+        if grid[a] == 0:
+            continue
+        for b in range(a + 1, COLUMNS * ROWS):
+            if grid[b] == grid[a] and linkable(grid, a, b, ring=False):
+                return a, b
+    return None
 
 
-def clearable_board(replay_exe, seed, kinds=20, tiles=208):
-    """A random board of pairs that the tool's rules clear completely."""
+def tick_pairs(cells):
+    """The pairs the tool must click on this board, in order, and the tiles it leaves,
+    by the tests' own model of the tick (first_pair), not by the tool's code."""
+    grid, pairs = list(cells), []
+    while (pair := first_pair(grid)) is not None:
+        a, b = pair
+        grid[a] = grid[b] = 0
+        pairs.append((cell_xy(a), cell_xy(b)))
+    return pairs, sum(1 for k in grid if k)
+
+
+def clearable_board(seed, kinds=20, tiles=208):
+    """A random board of pairs that the tick's rules clear completely."""
     rng = random.Random(seed)
     while True:
         pictures = [1 + i % kinds for i in range(tiles // 2)] * 2
         cells = pictures + [0] * (COLUMNS * ROWS - tiles)
         rng.shuffle(cells)
-        if replay(replay_exe, cells)[1] == 0:
+        if tick_pairs(cells)[1] == 0:
             return cells
 
 
@@ -245,12 +263,12 @@ def settled_clicks(board, quiet=0.3, timeout=15):
     return clicks
 
 
-def check_replayed(replay_exe, clicks, cells_before, origin):
-    """The clicks are the pairs the tool's own tick takes on that board, in order, at the
-    click points of a game window whose outer top-left corner is `origin`."""
-    expected, _ = replay(replay_exe, cells_before)
+def check_pairs_clicked(clicks, cells_before, origin):
+    """The clicks are the pairs the tick must take on that board (tick_pairs), in order,
+    at the click points of a game window whose outer top-left corner is `origin`."""
+    expected, _ = tick_pairs(cells_before)
     got = [(a.cell, b.cell) for a, b in pairs_of(clicks)]
-    check(got == expected[:len(got)], f"clicked pairs differ from the tick's: {got[:5]} vs {expected[:5]}")
+    check(got == expected[:len(got)], f"clicked pairs differ from the model's: {got[:5]} vs {expected[:5]}")
     for c in clicks:
         check((c.x, c.y) == (origin[0] + click_x(c.cell[0]), origin[1] + click_y(c.cell[1])),
               f"click at {c.x},{c.y} is not the click point of {c.cell} in the window at {origin}")
@@ -299,14 +317,13 @@ def run_scenarios(name, scenarios, make_run=None, programs=None):
     `programs` maps more argument names to paths inside the Windows build."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build/win", help="the Windows build folder")
-    parser.add_argument("--replay", default="build/native/tools/replay/replay")
     parser.add_argument("names", nargs="*", help="scenarios to run (default: all)")
     args = parser.parse_args()
     paths = {"morvane": "morvane.exe", "board": "tools/practice_board/practice_board.exe",
              "user": "tests/e2e/e2e_user.exe", **(programs or {})}
     for key, path in paths.items():
         setattr(args, key, os.path.join(args.build, path))
-    for path in [*(getattr(args, k) for k in paths), args.replay]:
+    for path in (getattr(args, k) for k in paths):
         if not os.path.exists(path):
             sys.exit(f"{name}: missing {path}")
 

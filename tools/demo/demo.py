@@ -3,7 +3,7 @@
 with screenshots and a short report. Run through scripts/demo.sh, which builds
 everything and sets up Wine and the display.
 
-    demo.py --build build/win --replay build/native/tools/replay/replay --out out/demo
+    demo.py --build build/win --out out/demo
 """
 import argparse
 import os
@@ -36,7 +36,6 @@ def screen_size():
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build/win")
-    parser.add_argument("--replay", default="build/native/tools/replay/replay")
     parser.add_argument("--out", default="out/demo")
     parser.add_argument("--seed", type=int, default=2026)
     args = parser.parse_args()
@@ -46,7 +45,7 @@ def main():
 
     subprocess.run(["wineserver", "-p"], check=False)
     user = User(exe("tests/e2e/e2e_user.exe"))
-    cells = clearable_board(args.replay, seed=args.seed)
+    cells = clearable_board(seed=args.seed)
     board = PracticeBoard(exe("tools/practice_board/practice_board.exe"), out, cells=cells, pos=(60, 120))
     tool = Tool(exe("morvane.exe"), user)
     try:
