@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppState.h"
 #include "WinTestSupport.h"
@@ -197,6 +198,125 @@ TEST_F(Win32PlatformTest, ClicksStayLeftClicksWithSwappedButtons) {
     pumpUntil([&] { return !window.clicks.empty(); }, 3000);
     ASSERT_EQ(window.clicks.size(), 1u);
     EXPECT_EQ(window.clicks[0], (Click{100, 100, true}));
+}
+
+// What a low-level mouse hook sees of the mouse buttons: the physical button of each
+// event, before the system applies the user's swap, and the point it carries. The hook
+// runs on a thread of its own with its own message loop, as low-level hooks need.
+class PhysicalButtons {
+public:
+    struct Event {
+        WPARAM message;  // WM_LBUTTONDOWN ... WM_RBUTTONUP
+        POINT at;
+        bool injected;
+        bool operator==(const Event& o) const {
+            return message == o.message && at.x == o.at.x && at.y == o.at.y && injected == o.injected;
+        }
+        friend std::ostream& operator<<(std::ostream& out, const Event& e) {
+            const char* names[] = {"left down", "left up", "left double", "right down", "right up"};
+            const WPARAM i = e.message - WM_LBUTTONDOWN;
+            return out << (i < 5 ? names[i] : "other") << " at " << e.at.x << "," << e.at.y
+                       << (e.injected ? "" : " (not injected)");
+        }
+    };
+
+    PhysicalButtons() {
+        InitializeCriticalSection(&lock_);
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, &PhysicalButtons::run, this, 0, &threadId_);
+        WaitForSingleObject(ready_, 5000);
+    }
+    ~PhysicalButtons() {
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        WaitForSingleObject(thread_, 5000);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+        DeleteCriticalSection(&lock_);
+    }
+    bool installed() const { return hooked_; }
+    std::vector<Event> events() {
+        EnterCriticalSection(&lock_);
+        std::vector<Event> copy = events_;
+        LeaveCriticalSection(&lock_);
+        return copy;
+    }
+    void clear() {
+        EnterCriticalSection(&lock_);
+        events_.clear();
+        LeaveCriticalSection(&lock_);
+    }
+
+private:
+    static DWORD WINAPI run(void* self) {
+        auto* me = static_cast<PhysicalButtons*>(self);
+        current_ = me;
+        HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, &PhysicalButtons::proc, GetModuleHandleW(nullptr), 0);
+        me->hooked_ = hook != nullptr;
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before anyone posts
+        SetEvent(me->ready_);
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        if (hook) UnhookWindowsHookEx(hook);
+        current_ = nullptr;
+        return 0;
+    }
+    static LRESULT CALLBACK proc(int code, WPARAM message, LPARAM data) {
+        if (code == HC_ACTION && current_ && message != WM_MOUSEMOVE) {
+            const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
+            EnterCriticalSection(&current_->lock_);
+            current_->events_.push_back({message, info->pt, (info->flags & LLMHF_INJECTED) != 0});
+            LeaveCriticalSection(&current_->lock_);
+        }
+        return CallNextHookEx(nullptr, code, message, data);
+    }
+
+    static inline PhysicalButtons* current_ = nullptr;
+    HANDLE ready_ = nullptr, thread_ = nullptr;
+    DWORD threadId_ = 0;
+    bool hooked_ = false;
+    CRITICAL_SECTION lock_;
+    std::vector<Event> events_;
+};
+
+// With the buttons swapped, the game's "left click" is the user's primary button, which
+// is the physical right one: the press and the release the tool injects must name it, at
+// the exact point. A hook sees the physical button whatever the system does with the swap
+// afterwards, so this holds under Wine too, which does not swap injected input.
+TEST_F(Win32PlatformTest, WithSwappedButtonsTheClickIsThePhysicalRightButton) {
+    PictureWindow window(L"hook probe", 50, 70, 300, 200);
+    wintest::pumpFor(50);
+    RECT outer;
+    GetWindowRect(window.handle(), &outer);
+    PhysicalButtons buttons;
+    ASSERT_TRUE(buttons.installed());
+    const BOOL wasSwapped = SwapMouseButton(TRUE);
+    struct Restore {
+        BOOL swapped;
+        ~Restore() { SwapMouseButton(swapped); }
+    } restore{wasSwapped};
+    ASSERT_TRUE(GetSystemMetrics(SM_SWAPBUTTON)) << "the buttons cannot be swapped here";
+
+    struct Case {
+        BOOL swapped;
+        POINT at;  // from the outer corner
+        WPARAM down, up;
+    };
+    const Case cases[] = {
+        {TRUE, {100, 100}, WM_RBUTTONDOWN, WM_RBUTTONUP},
+        {TRUE, {29, 97}, WM_RBUTTONDOWN, WM_RBUTTONUP},
+        {FALSE, {100, 100}, WM_LBUTTONDOWN, WM_LBUTTONUP},
+    };
+    for (const Case& c : cases) {
+        SwapMouseButton(c.swapped);
+        buttons.clear();
+        const POINT at{outer.left + c.at.x, outer.top + c.at.y};
+        platform.leftClickAt(at.x, at.y);
+        pumpUntil([&] { return buttons.events().size() >= 2; }, 3000);
+        wintest::pumpFor(50);  // a stray third event would show up here
+        const std::vector<PhysicalButtons::Event> expected{{c.down, at, true}, {c.up, at, true}};
+        EXPECT_EQ(buttons.events(), expected) << (c.swapped ? "swapped" : "not swapped") << " at " << c.at.x
+                                              << "," << c.at.y;
+    }
 }
 
 // ---- the control window's operations ----

@@ -1,6 +1,6 @@
 // Plays a board with the tool's own tick, without any window: prints the pairs it
-// would click, in order, and what is left. The end-to-end tests compare the clicks
-// the practice board saw with this.
+// would click, in order, and what is left. For people looking into a board; the tests
+// judge the tool's clicks by a model of their own (tests/e2e/harness.py), not by this.
 //
 //   replay < board.txt        (209 integers, row by row; 0 = empty)
 //   output: one line "pair x1 y1 x2 y2" per pair, then "left N"
