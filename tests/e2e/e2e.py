@@ -10,8 +10,9 @@ The pairs each scenario expects come from the harness's own model of the tick
 """
 import time
 
-from harness import (BUTTON_3, CHECK_BOX_1, NOT_FOUND, STARTED, STOPPED, check, check_pairs_clicked,
-                     clearable_board, click_x, click_y, pairs_of, run_scenarios, tick_pairs, wait_until)
+from harness import (BUTTON_3, CHECK_BOX_1, NEVER_LOCKED, NOT_FOUND, PACE_CONTROLS, STARTED, STOPPED, check,
+                     check_pairs_clicked, clearable_board, click_x, click_y, pairs_of, run_scenarios,
+                     tick_pairs, wait_until)
 
 
 def expect_pairs(board, clicks, cells_before):
@@ -99,10 +100,15 @@ def runs_on_without_auto_stop(run):
     clicks = len(board.clicks())
     time.sleep(1.0)
     check(run.user.caption() == STARTED, "the tool stopped although the box is unticked")
-    check(run.user.cmd(f"enabled {BUTTON_3}") == "0", "pace controls unlocked while running")
+    for c in PACE_CONTROLS:
+        check(run.user.cmd(f"enabled {c}") == "0", f"pace control {c} unlocked while running")
+    for c in NEVER_LOCKED:
+        check(run.user.cmd(f"enabled {c}") == "1", f"control {c} locked while running")
     check(len(board.clicks()) == clicks, "clicks after the last pair")
     run.user.cmd("f4")
     run.user.wait_caption(STOPPED)
+    for c in PACE_CONTROLS + NEVER_LOCKED:
+        check(run.user.cmd(f"enabled {c}") == "1", f"control {c} still locked after the stop")
     return "kept running with nothing to click"
 
 

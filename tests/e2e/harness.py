@@ -20,9 +20,10 @@ STOPPED = "已经停止自动点击"
 NOT_FOUND = "未找到游戏窗口"
 
 # Control ids of the tool's window (100 + place in its table).
-CHECK_BOX_1, BUTTON_3, EDIT_1, SLIDER_1, EDIT_2 = 100, 101, 103, 105, 106
-# The controls that a start locks and a stop unlocks.
+CHECK_BOX_1, BUTTON_3, LABEL_2, EDIT_1, LABEL_4, SLIDER_1, EDIT_2 = 100, 101, 102, 103, 104, 105, 106
+# The controls that a start locks and a stop unlocks, and those that stay usable throughout.
 PACE_CONTROLS = (BUTTON_3, EDIT_1, EDIT_2, SLIDER_1)
+NEVER_LOCKED = (CHECK_BOX_1, LABEL_2, LABEL_4)
 
 
 def wait_until(condition, timeout, what):
