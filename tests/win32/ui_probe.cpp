@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,10 +121,10 @@ const ControlExpect expectedControls[] = {
     {"标签4", L"Static", 70, 16, 144, 48, L"秒消一对。\r\n\r\n毫秒消一对。", false},
     {"滑块条1", L"msctls_trackbar32", 2, 64, 176, 24, L"", true},
     {"编辑框2", L"Edit", 8, 37, 56, 19, L"1000", true},
-    {"按钮7", L"Button", 984, 888, 96, 32, L"测试", true},
+    {"按钮7", L"Button", 984, 888, 96, 32, L"测试", false},
     {"标签1", L"Static", 448, 264, 56, 32, L"", false},
-    {"按钮2", L"Button", 976, 840, 112, 40, L"分析图块方阵", true},
-    {"按钮1", L"Button", 976, 792, 112, 40, L"抓图到文件", true},
+    {"按钮2", L"Button", 976, 840, 112, 40, L"分析图块方阵", false},
+    {"按钮1", L"Button", 976, 792, 112, 40, L"抓图到文件", false},
 };
 enum Index { checkBox1, button3, label2, edit1, label4, slider1, edit2, button7, label1, button2, button1 };
 constexpr int controlCount = 11;
@@ -209,14 +210,20 @@ wintest::Picture boardPicture(std::vector<POINT> tiles) {
     };
 }
 
-// Waits until the window shows its picture on the screen, where a capture reads it.
+// Waits until the window shows its picture on the screen, where a capture from another
+// process reads it: the window's own DC answers from its own pixels at once, while the
+// screen takes the update piece by piece. The tile and the board's last cell are checked.
 bool shown(PictureWindow& game, POINT tile) {
     return pumpUntil([&] {
-        HDC dc = GetWindowDC(game.handle());
-        const int x = tileLeft(tile.x) + 5, y = tileTop(tile.y) + 7;
-        const COLORREF seen = GetPixel(dc, x, y);
-        ReleaseDC(game.handle(), dc);
-        return seen == game.expected(x, y);
+        RECT r;
+        GetWindowRect(game.handle(), &r);
+        HDC screen = GetDC(nullptr);
+        bool same = true;
+        for (const POINT p : {POINT{tileLeft(tile.x) + 5, tileTop(tile.y) + 7},
+                              POINT{tileLeft(19) + 20, tileTop(11) + 25}})
+            same = same && GetPixel(screen, r.left + p.x, r.top + p.y) == game.expected(p.x, p.y);
+        ReleaseDC(nullptr, screen);
+        return same;
     }, 3000);
 }
 
@@ -451,6 +458,71 @@ bool paceControlsEnabled(Morvane& m, bool enabled) {
     return true;
 }
 
+HWND focusOf(Morvane& m) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(m.window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+void sendKeyWithShift(WORD vk) {
+    INPUT in[4] = {};
+    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[3].ki.wVk = VK_SHIFT;
+    in[1].ki.wVk = in[2].ki.wVk = vk;
+    in[2].ki.dwFlags = in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, in, sizeof(INPUT));
+}
+
+// Tab, Shift+Tab and the arrow keys move the focus among the visible controls only: the
+// out-of-sight ones are never focused and never take the default-button look.
+void checkKeyboard(Morvane& m) {
+    clickCentre(m.controls[edit2]);
+    pumpUntil([&] { return GetForegroundWindow() == m.window && focusOf(m) == m.controls[edit2]; }, 3000);
+    check(focusOf(m) == m.controls[edit2], "a click focuses 编辑框2");
+    const auto outOfSight = [&](HWND w) {
+        return w == m.controls[button7] || w == m.controls[label1] || w == m.controls[button2] ||
+               w == m.controls[button1];
+    };
+    struct Walk {
+        const char* keys;
+        WORD key;
+        bool shift;
+    } walks[] = {{"Tab", VK_TAB, false}, {"Shift+Tab", VK_TAB, true}, {"Down", VK_DOWN, false},
+                 {"Up", VK_UP, false},   {"Right", VK_RIGHT, false},  {"Left", VK_LEFT, false}};
+    std::set<HWND> visited;
+    for (const Walk& walk : walks) {
+        // The arrows start from 选择框1, where they move the focus (the edit boxes and the
+        // slider keep them for themselves).
+        for (int tab = 0; walk.key != VK_TAB && tab < 8 && focusOf(m) != m.controls[checkBox1]; ++tab) {
+            const HWND before = focusOf(m);
+            sendKey(VK_TAB);
+            pumpUntil([&] { return focusOf(m) != before; }, 300);
+        }
+        for (int step = 0; step < 14; ++step) {
+            const HWND before = focusOf(m);
+            if (walk.shift) sendKeyWithShift(walk.key);
+            else sendKey(walk.key);
+            pumpUntil([&] { return focusOf(m) != before; }, 300);
+            const HWND now = focusOf(m);
+            if (now == before) break;  // in a control that keeps the arrows for itself
+            visited.insert(now);
+            if (!check(!outOfSight(now), std::string(walk.keys) + " step " + std::to_string(step + 1) +
+                                             " stays among the visible controls"))
+                break;
+        }
+    }
+    check(visited.count(m.controls[checkBox1]) && visited.count(m.controls[button3]) &&
+              visited.count(m.controls[slider1]) && visited.count(m.controls[edit2]),
+          "the keys reach 选择框1, 按钮3, 滑块条1 and 编辑框2");
+    for (int b : {button7, button2, button1})
+        check((GetWindowLongW(m.controls[b], GWL_STYLE) & BS_TYPEMASK) == BS_PUSHBUTTON,
+              std::string(expectedControls[b].name) + " never takes the default-button look");
+    checkEq(ask(m.controls[checkBox1], BM_GETCHECK), static_cast<LRESULT>(BST_CHECKED), "选择框1 still ticked");
+    checkEq(m.caption(), std::wstring(L"Morvane"), "the keys started nothing");
+    check(paceControlsEnabled(m, true), "pace controls enabled after the keys");
+}
+
 void checkTestButtonOnEmptyBoard(Morvane& m) {
     // Nothing captured yet: the first tick finds no pair and, 选择框1 ticked, stops.
     PostMessageW(m.controls[button7], BM_CLICK, 0, 0);
@@ -545,6 +617,7 @@ int main() {
             checkTyping(m);
             checkPaste(m);
             checkFastestButton(m);
+            checkKeyboard(m);
             checkTestButtonOnEmptyBoard(m);
             checkPlaying(m);
             checkF4WithoutGame(m);
