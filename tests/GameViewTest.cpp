@@ -203,3 +203,19 @@ TEST(GameView, F4WithAMinimisedGameCapturesNothingAndDoesNotStart) {
     EXPECT_EQ(timerPeriod(h.state), 0);
     EXPECT_FALSE(h.fake.disabled[Control::slider1]);
 }
+
+// A stop while paused forgets the pause: the test button's timer, which leaves the
+// caption alone, then clicks without claiming that F4 started anything.
+TEST(GameView, AStopWhilePausedForgetsThePause) {
+    Playing p;
+    const WindowHandle cover = p.fake.addWindow("chat", {100, 200, 900, 300});
+    p.fake.advance(50);
+    EXPECT_EQ(p.fake.caption, paused);
+    p.fake.pressF4();
+    EXPECT_EQ(p.fake.caption, stopped);
+    p.fake.closeWindow(cover);
+    p.fake.click(Control::button7);
+    p.fake.advance(1000);
+    EXPECT_EQ(p.fake.clicks.size(), 2u);
+    EXPECT_EQ(p.fake.caption, stopped);
+}

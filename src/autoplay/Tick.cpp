@@ -154,6 +154,7 @@ namespace {
 void stopFromTick(AppState& state, const char* caption) {
     setTimerPeriod(state, 0);
     for (Control c : paceControls) state.controls->setDisabled(c, false);
+    state.clicksPaused = false;
     state.controls->setCaption(caption);
 }
 

@@ -56,6 +56,7 @@ void startAutoClick(AppState& state) {
 
 void stopAutoClick(AppState& state) {
     for (Control c : paceControls) state.controls->setDisabled(c, false);
+    state.clicksPaused = false;
     state.controls->setCaption(text::stoppedCaption);
     setTimerPeriod(state, 0);
 }
