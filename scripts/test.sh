@@ -4,7 +4,8 @@
 #   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer
 #   3. short fuzz runs of the BMP loader, the classifier and the text conversions
 #   4. Windows build; its test suites, the Win32 layer and the real program under Wine
-#   5. end-to-end: morvane.exe plays the practice board under Wine, and the faults
+#   5. the release zip, built twice from two copies of the tree: the same bytes
+#   6. end-to-end: morvane.exe plays the practice board under Wine, and the faults
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -33,6 +34,9 @@ cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/win -j"$jobs"
 xvfb_start
 (cd build/win && ctest --output-on-failure)
+
+stage "release: built twice in two folders, the same bytes"
+./scripts/release-check.sh
 
 stage "end to end (Wine)"
 python3 tests/e2e/e2e.py --build build/win --replay build/native/tools/replay/replay
