@@ -20,7 +20,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 from harness import (BUTTON_3, STOPPED, Failure, PracticeBoard, Tool, User,  # noqa: E402
-                     clearable_board, wait_until)
+                     clearable_board, require_display_and_prefix, wait_until)
 
 GAME_CAPTION = "QQ游戏 - 连连看角色版"
 
@@ -76,6 +76,7 @@ def main():
     parser.add_argument("--seed", type=int, default=2026)
     parser.add_argument("--picture", help="also copy the picture there (e.g. docs/demo.png)")
     args = parser.parse_args()
+    require_display_and_prefix("demo")
     os.makedirs(args.out, exist_ok=True)
     out = os.path.abspath(args.out)
     # Only this run's board log stays.
