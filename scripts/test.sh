@@ -11,8 +11,24 @@ cd "$(dirname "$0")/.."
 root=$PWD
 start=$SECONDS
 jobs=$(nproc)
-stage() { echo; echo "== $1 ($((SECONDS - start)) s)"; }
+# Each stage's own duration is printed when it ends, and all of them at the end.
+stage_name=""
+stage_start=$SECONDS
+durations=()
+end_stage() {
+  [ -n "$stage_name" ] || return 0
+  local took=$((SECONDS - stage_start))
+  echo "-- $stage_name: $took s"
+  durations+=("$(printf '%6d s  %s' "$took" "$stage_name")")
+}
+stage() {
+  end_stage
+  stage_name=$1
+  stage_start=$SECONDS
+  echo; echo "== $1 (from $((SECONDS - start)) s)"
+}
 
+stage "packages"
 ./scripts/deps.sh
 
 stage "native build and tests"
@@ -44,5 +60,7 @@ if [ -f tests/e2e/faults.py ]; then
   python3 tests/e2e/faults.py --build build/win --replay build/native/tools/replay/replay
 fi
 
+end_stage
 echo
+printf '%s\n' "${durations[@]}"
 echo "== all tests passed in $((SECONDS - start)) s"
