@@ -322,7 +322,7 @@ def fatal_error_box(run):
     run.probes.append(probe)
     title, text = wait_until(run.user.dialog, 30, "the error box")
     check(title == "Morvane", f"the error box is titled {title!r}")
-    check("210" in text, f"the error box does not name the cell: {text!r}")
+    check("格子编号 210" in text, f"the error box does not name the cell in Chinese: {text!r}")
     time.sleep(0.3)
     check(probe.poll() is None, "the process ended before the box was closed")
     run.user.cmd("dialogok")

@@ -449,7 +449,7 @@ TEST_F(Win32ControlsTest, F4ReachesTheLogicThroughTheHiddenLabelToo) {
 // ---- fatal error ----
 
 const char fatalChildFlag[] = "--fatal-error-child";
-const char fatalText[] = "cell number 0 is below 1";
+const char fatalText[] = "格子编号 0 小于 1";  // UTF-8, as fatalError gets it
 
 BOOL CALLBACK findBoxOf(HWND window, LPARAM param) {
     auto* search = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
@@ -492,7 +492,7 @@ TEST(FatalErrorBox, ShowsTheTextThenEndsWithMinusOne) {
     EXPECT_EQ(GetWindow(search.second, GW_OWNER), nullptr);
     std::wstring texts;
     EnumChildWindows(search.second, collectTexts, reinterpret_cast<LPARAM>(&texts));
-    EXPECT_NE(texts.find(L"cell number 0 is below 1"), std::wstring::npos);
+    EXPECT_NE(texts.find(L"格子编号 0 小于 1"), std::wstring::npos);
 
     PostMessageW(search.second, WM_COMMAND, IDOK, 0);
     ASSERT_EQ(WaitForSingleObject(pi.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0));

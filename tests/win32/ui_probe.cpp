@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -256,20 +257,90 @@ void checkWindow(Morvane& m) {
     check(!(style & WS_THICKFRAME), "fixed frame");
 }
 
+// The icon at one size, drawn on white: the design's landmarks must be where they are on
+// the 32 x 32 grid it is drawn on, whatever the size.
+std::string iconLandmarks(HMODULE module, WORD id, int size) {
+    HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3));  // RT_ICON
+    if (!res) return "no image";
+    auto* bits = static_cast<BYTE*>(LockResource(LoadResource(module, res)));
+    HICON icon = CreateIconFromResourceEx(bits, SizeofResource(module, res), TRUE, 0x00030000,
+                                          size, size, LR_DEFAULTCOLOR);
+    if (!icon) return "not readable";
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = -size;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* pixels = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, dib);
+    std::memset(pixels, 0xFF, static_cast<std::size_t>(size) * size * 4);
+    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    // The pixel under a point of the 32-unit design grid, as r, g, b.
+    auto at = [&](double u, double v) {
+        const int x = static_cast<int>(u * size / 32), y = static_cast<int>(v * size / 32);
+        const BYTE* p = static_cast<const BYTE*>(pixels) + (static_cast<std::size_t>(y) * size + x) * 4;
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    using Rgb = std::array<int, 3>;
+    const auto white = [](Rgb c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; };
+    const auto teal = [](Rgb c) { return c[0] < 80 && c[1] > 60 && c[2] > 90; };
+    const auto yellow = [](Rgb c) { return c[0] > 180 && c[1] > 160 && c[2] < 110; };
+    const auto red = [](Rgb c) { return c[0] > 150 && c[1] < 110 && c[2] < 110; };
+    const auto cream = [](Rgb c) { return c[0] > 200 && c[1] > 190 && c[2] > 150 && c[2] < 240; };
+    struct Landmark { const char* what; double u, v; bool (*looks)(Rgb); };
+    const Landmark landmarks[] = {
+        {"transparent corner", 0.2, 0.2, white},
+        {"teal plate", 13.0, 27.0, teal},
+        {"yellow path", 15.0, 5.0, yellow},
+        {"red diamond, first tile", 8.5, 17.5, red},
+        {"red diamond, second tile", 22.5, 22.5, red},
+        {"tile face", 6.0, 21.0, cream},
+    };
+    std::string wrong;
+    for (const Landmark& l : landmarks)
+        if (!l.looks(at(l.u, l.v))) wrong += std::string(wrong.empty() ? "" : ", ") + l.what;
+    SelectObject(dc, old);
+    DeleteObject(dib);
+    DeleteDC(dc);
+    DestroyIcon(icon);
+    return wrong.empty() ? "" : "not like the design: " + wrong;
+}
+
+std::wstring versionText(const std::vector<BYTE>& info, const std::wstring& block, const wchar_t* name) {
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = L"\\StringFileInfo\\" + block + L"\\" + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) || !value)
+        return L"(none)";
+    return value;
+}
+
 void checkResources(const std::wstring& exe) {
     HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!check(module != nullptr, "resources readable")) return;
-    // The icon group: one 32 x 32 image at 32 bits per pixel.
+    // The icon group: the one design at eight sizes, 32 bits per pixel (0 stands for 256).
     HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(101), MAKEINTRESOURCEW(14));
-    bool iconOk = false;
-    if (group) {
+    std::vector<int> sizes;
+    if (check(group != nullptr, "icon group 101")) {
         const auto* dir = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
         const WORD count = *reinterpret_cast<const WORD*>(dir + 4);
-        const BYTE* entry = dir + 6;
-        iconOk = count == 1 && entry[0] == 32 && entry[1] == 32 &&
-                 *reinterpret_cast<const WORD*>(entry + 6) == 32;
+        for (WORD i = 0; i < count; ++i) {
+            const BYTE* entry = dir + 6 + 14 * i;  // GRPICONDIRENTRY
+            const int size = entry[0] ? entry[0] : 256;
+            sizes.push_back(size);
+            check(entry[0] == entry[1] && *reinterpret_cast<const WORD*>(entry + 6) == 32,
+                  "icon " + std::to_string(size) + ": square, 32 bits per pixel");
+            const std::string wrong =
+                iconLandmarks(module, *reinterpret_cast<const WORD*>(entry + 12), size);
+            check(wrong.empty(), "icon " + std::to_string(size) + " shows the design " + wrong);
+        }
     }
-    check(iconOk, "icon resource: 32 x 32, 32 bits per pixel");
+    check(sizes == std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256},
+          "icon sizes 16, 20, 24, 32, 40, 48, 64, 256");
 
     HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
     std::string text;
@@ -285,19 +356,41 @@ void checkResources(const std::wstring& exe) {
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &handle);
     std::vector<BYTE> info(size);
-    bool versionOk = false;
-    if (size && GetFileVersionInfoW(exe.c_str(), 0, size, info.data())) {
-        VS_FIXEDFILEINFO* fixed = nullptr;
-        UINT len = 0;
-        wchar_t* product = nullptr;
-        UINT plen = 0;
-        versionOk = VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &len) &&
-                    fixed->dwProductVersionMS == 0x00010000 && fixed->dwProductVersionLS == 0 &&
-                    VerQueryValueW(info.data(), L"\\StringFileInfo\\040904b0\\ProductName",
-                                   reinterpret_cast<void**>(&product), &plen) &&
-                    std::wstring(product) == L"Morvane";
-    }
-    check(versionOk, "version information: Morvane 1.0.0");
+    if (!check(size && GetFileVersionInfoW(exe.c_str(), 0, size, info.data()), "version information"))
+        return;
+    // The project version (CMakeLists.txt) in the numbers and in both blocks' texts.
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT len = 0;
+    const DWORD high = (MORVANE_VERSION_MAJOR << 16) | MORVANE_VERSION_MINOR;
+    const DWORD low = MORVANE_VERSION_PATCH << 16;
+    check(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &len) && fixed &&
+              fixed->dwFileVersionMS == high && fixed->dwFileVersionLS == low &&
+              fixed->dwProductVersionMS == high && fixed->dwProductVersionLS == low,
+          "version numbers " MORVANE_VERSION_TEXT);
+    WORD* translations = nullptr;
+    check(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
+                         reinterpret_cast<void**>(&translations), &len) &&
+              len == 8 && translations[0] == 0x0804 && translations[1] == 1200 &&
+              translations[2] == 0x0409 && translations[3] == 1200,
+          "translations: Simplified Chinese, then English, both Unicode");
+    struct Expected { const wchar_t* block; const wchar_t* name; const wchar_t* value; };
+    const Expected expected[] = {
+        {L"080404B0", L"ProductName", L"Morvane 连连看自动点击"},
+        {L"080404B0", L"FileDescription", L"Morvane 连连看自动点击工具"},
+        {L"080404B0", L"LegalCopyright", L"版权所有 © 2026 Morvane 开发者，MIT 许可证"},
+        {L"080404B0", L"OriginalFilename", L"morvane.exe"},
+        {L"040904B0", L"ProductName", L"Morvane"},
+        {L"040904B0", L"FileDescription", L"Morvane - plays the tile-matching game by itself"},
+        {L"040904B0", L"LegalCopyright", L"Copyright © 2026 the Morvane developers, MIT License"},
+        {L"040904B0", L"OriginalFilename", L"morvane.exe"},
+    };
+    for (const Expected& e : expected)
+        checkEq(versionText(info, e.block, e.name), e.value,
+                "version block " + utf8(e.block) + ": " + utf8(e.name));
+    for (const wchar_t* block : {L"080404B0", L"040904B0"})
+        for (const wchar_t* name : {L"FileVersion", L"ProductVersion"})
+            checkEq(versionText(info, block, name), L"" MORVANE_VERSION_TEXT,
+                    "version block " + utf8(block) + ": " + utf8(name) + " " MORVANE_VERSION_TEXT);
 }
 
 void checkControls(Morvane& m) {
