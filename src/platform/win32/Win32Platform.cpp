@@ -416,7 +416,6 @@ std::int32_t Win32Platform::screenWidth() { return GetSystemMetrics(SM_CXSCREEN)
 std::int32_t Win32Platform::screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
 void Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
-    SetCursorPos(x, y);
     // mouse_event names physical buttons, and Windows applies the user's button swap to
     // injected input as well: with swapped buttons, LEFTDOWN would reach the game as a
     // right click. The physical right button is the logical left one then.
@@ -424,9 +423,12 @@ void Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     const DWORD down = swapped ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     const DWORD up = swapped ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
     // The press and the release carry the point themselves (absolute, on the virtual
-    // desktop). A button event without a position acts wherever the pointer is when the
-    // event is processed, and a pointer motion still queued from the previous click can
-    // move it back there: at a fast pace that clicked the previous tile a second time.
+    // desktop), and their motion is what puts the pointer there. A button event without a
+    // position acts wherever the pointer is when the event is processed, and a pointer
+    // motion still queued from the previous click can move it back there: at a fast pace
+    // that clicked the previous tile a second time. SetCursorPos is such a motion too:
+    // under Wine its warp of the X pointer can come back late, and on a busy machine about
+    // one press in a thousand landed on the previous tile.
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);

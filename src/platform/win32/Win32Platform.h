@@ -3,7 +3,8 @@
 // backend is. What it implements, all with the W API (user32, gdi32, comctl32):
 //   - Platform: FindWindowW by UTF-8 caption, GetWindowRect, IsIconic, the window under
 //     a point with its parents and owners, screen size, the capture
-//     of a window or the screen as 24-bit BMP bytes, clicks (SetCursorPos + mouse_event),
+//     of a window or the screen as 24-bit BMP bytes, clicks (SendInput, the point carried
+//     by the press and the release),
 //     Sleep, MoveWindow, RegisterHotKey for F4, and the control window's class, common
 //     controls and message loop;
 //   - Controls: the control window with its eleven controls, the auto-click timer and
