@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The demo: installs what is missing, builds, and shows morvane.exe clearing a full
 # practice board under Wine at the fastest pace. With DISPLAY set it plays there so you
-# can watch; otherwise on a private virtual display. Screenshots go to out/demo/.
+# can watch; otherwise on a private virtual display. Screenshots go to out/demo/, with
+# demo.png: the game being played and the tool's window side by side.
+#   scripts/demo.sh --picture docs/demo.png   also makes that the README's picture
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

@@ -9,8 +9,11 @@ packages=(
   clang libclang-rt-14-dev
   # Windows build
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev binutils-mingw-w64-x86-64
-  # running it: Wine on a virtual display, a Chinese font, screenshots
-  wine wine64 xvfb xauth x11-utils fonts-wqy-microhei imagemagick python3
+  # running it: Wine on a virtual display, Wine's own fonts (the title bar buttons are
+  # drawn with its Marlett), a Chinese font, screenshots
+  wine wine64 fonts-wine xvfb xauth x11-utils fonts-wqy-microhei imagemagick python3
+  # the release: unzip to list what the zip holds
+  unzip
 )
 
 missing=()

@@ -4,14 +4,31 @@
 #   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer
 #   3. short fuzz runs of the BMP loader, the classifier and the text conversions
 #   4. Windows build; its test suites, the Win32 layer and the real program under Wine
-#   5. end-to-end: morvane.exe plays the practice board under Wine, and the faults
+#   5. the release zip, built twice from two copies of the tree: the same bytes
+#   6. end-to-end: morvane.exe plays the practice board under Wine, and the faults
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 start=$SECONDS
 jobs=$(nproc)
-stage() { echo; echo "== $1 ($((SECONDS - start)) s)"; }
+# Each stage's own duration is printed when it ends, and all of them at the end.
+stage_name=""
+stage_start=$SECONDS
+durations=()
+end_stage() {
+  [ -n "$stage_name" ] || return 0
+  local took=$((SECONDS - stage_start))
+  echo "-- $stage_name: $took s"
+  durations+=("$(printf '%6d s  %s' "$took" "$stage_name")")
+}
+stage() {
+  end_stage
+  stage_name=$1
+  stage_start=$SECONDS
+  echo; echo "== $1 (from $((SECONDS - start)) s)"
+}
 
+stage "packages"
 ./scripts/deps.sh
 
 stage "native build and tests"
@@ -34,11 +51,16 @@ cmake --build build/win -j"$jobs"
 xvfb_start
 (cd build/win && ctest --output-on-failure)
 
+stage "release: built twice in two folders, the same bytes"
+./scripts/release-check.sh
+
 stage "end to end (Wine)"
 python3 tests/e2e/e2e.py --build build/win
 if [ -f tests/e2e/faults.py ]; then
   python3 tests/e2e/faults.py --build build/win
 fi
 
+end_stage
 echo
+printf '%s\n' "${durations[@]}"
 echo "== all tests passed in $((SECONDS - start)) s"

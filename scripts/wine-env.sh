@@ -9,10 +9,24 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Creates the prefix on first use and applies the settings the programs rely on:
 # Wine draws the window frames itself (so outer and client rectangles differ as on
-# Windows), windows close fast, and the dialog font finds a Chinese face.
+# Windows), windows close fast, the dialog font finds a Chinese face, and the title bars
+# find the font of their buttons.
 wine_prefix_setup() {
   local stamp="$WINEPREFIX/.morvane-setup-3"
-  [ -f "$stamp" ] && return 0
+  [ -f "$stamp" ] || wine_prefix_create "$stamp"
+  # Wine draws the title bar buttons with Marlett (package fonts-wine), which it looks for
+  # in the prefix's Fonts folder; without it they show the letters "0 1 r". Only Marlett:
+  # Wine's Tahoma and MS Sans Serif would win over the Chinese font that the replacements
+  # give the dialogs.
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ ! -e "$fonts/marlett.ttf" ] && [ -e /usr/share/wine/fonts/marlett.ttf ]; then
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  fi
+}
+
+wine_prefix_create() {
+  local stamp=$1
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w

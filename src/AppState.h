@@ -9,7 +9,7 @@
 
 struct AppState {
     Board board;
-    Rect targetRect;              // the game window's rectangle at the last start
+    Rect targetRect;              // the game window's rectangle, read before each pair
     WindowHandle targetWindow{};  // the game window at the last capture, or nullptr
     Bitmap screenImage;           // the last capture
     ByteBuffer blankPattern;      // the image of a blank position, once learned
@@ -19,6 +19,9 @@ struct AppState {
     // The period of the auto-click timer, as last written: 0 means stopped. It is the
     // one place that says whether auto-clicking runs.
     std::int32_t timerPeriod = 0;
+    // While started: the last pair found was held back because the game was minimised
+    // or covered, and the caption says so.
+    bool clicksPaused = false;
 
     Platform* platform = nullptr;
     Controls* controls = nullptr;

@@ -29,8 +29,10 @@ TEST(Board, ClearingAKindKeepsTheImage) {
 TEST(Board, CellNumberOutOfRangeIsFatal) {
     ThrowOnFatalError guard;
     Board board;
+    // The user reads the text: Chinese, naming the cell number and the bound it broke.
     struct Case { int n; const char* says; };
-    for (const Case& c : {Case{0, "below 1"}, Case{-5, "below 1"}, Case{210, "above 209"}}) {
+    for (const Case& c : {Case{0, "格子编号 0 小于 1"}, Case{-5, "格子编号 -5 小于 1"},
+                          Case{210, "格子编号 210 大于 209"}}) {
         try {
             board.cellAt(c.n);
             ADD_FAILURE() << "cellAt(" << c.n << ") returned";
@@ -45,5 +47,5 @@ TEST(BoardDeathTest, FatalErrorEndsTheProcessWithMinusOne) {
     EXPECT_EXIT(board.cellAt(210), [](int status) {
         // -1 reads back as 255 on POSIX and as 0xFFFFFFFF on Windows.
         return ::testing::ExitedWithCode(255)(status) || ::testing::ExitedWithCode(-1)(status);
-    }, "cell number 210");
+    }, "格子编号 210");
 }

@@ -78,6 +78,11 @@ TEST(StartUp, AWindowThatCannotBeCreatedIsFatal) {
     fake.failWindowCreation = true;
     bool looped = false;
     fake.whileRunning = [&] { looped = true; };
-    EXPECT_THROW(startUp(state, fake), FatalErrorRaised);
+    try {
+        startUp(state, fake);
+        ADD_FAILURE() << "startUp returned";
+    } catch (const FatalErrorRaised& e) {
+        EXPECT_STREQ(e.what(), "无法创建控制窗口");  // "the control window cannot be created"
+    }
     EXPECT_FALSE(looped);
 }

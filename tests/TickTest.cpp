@@ -17,7 +17,8 @@ struct Placed { int x, y, kind; };
 struct TickHarness : Harness {
     explicit TickHarness(std::initializer_list<Placed> tiles = {}) {
         for (const Placed& t : tiles) state.board.cellAt(cellNumber(t.x, t.y)).kind = t.kind;
-        state.targetRect = {0, 0, 800, 600};
+        // The game window as the last F4 found it, uncovered.
+        state.targetWindow = fake.addWindow("QQ游戏 - 连连看角色版", Rect{0, 0, 800, 600});
         setTimerPeriod(state, 50);
         for (Control c : lockedWhileRunning) fake.setDisabled(c, true);
         fake.setCaption(text::startedCaption);

@@ -7,6 +7,8 @@
 //   pair     the tick clicks a pair as the tool does (the platform's leftClickAt, 10 ms,
 //            leftClickAt) on this program's own window: the interval between ticks, and
 //            the time of one leftClickAt
+//   check    the look at the game that comes before each pair (its rectangle, minimised
+//            or not, the window under both click points): this window plays the game
 //
 //   timer_bench.exe [ticks]        default 200
 //
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "AppState.h"
+#include "autoplay/GameView.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace {
@@ -110,9 +113,9 @@ int main(int argc, char** argv) {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"MorvaneTimerBench";
     if (!RegisterClassW(&wc)) return 1;
-    // A top-level window like the tool's; the clicks of the pair run land in it.
+    // A top-level window of the game's size; the clicks of the pair run land in it.
     HWND window = CreateWindowExW(0, wc.lpszClassName, L"timer bench", WS_POPUP | WS_VISIBLE, 200,
-                                  200, 200, 100, nullptr, nullptr, wc.hInstance, nullptr);
+                                  200, 800, 600, nullptr, nullptr, wc.hInstance, nullptr);
     if (!window) return 1;
     AppState state;
     Win32Platform win32(state);
@@ -149,6 +152,20 @@ int main(int argc, char** argv) {
         periods.push_back(pair.starts[i] - pair.starts[i - 1]);
     report("timer_pair_period", periods);
     report("left_click_at", pair.clickTimes);
+
+    state.platform = &win32;
+    state.targetWindow = window;
+    std::vector<double> checks;
+    for (int i = 0; i < ticks; ++i) {
+        const double start = nowMs();
+        const GameView view = lookAtGame(state, {1, 1}, {19, 11});
+        checks.push_back(nowMs() - start);
+        if (view != GameView::clickable) {
+            std::fprintf(stderr, "the window does not take the clicks of its own cells\n");
+            return 1;
+        }
+    }
+    report("game_check", checks);
 
     DestroyWindow(window);
     return 0;

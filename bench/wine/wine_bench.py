@@ -3,7 +3,8 @@
 value, target, met?):
   1. one F4 press before the first click: capture of the 800 x 600 game window plus
      classification (capture_bench.exe on a practice board);
-  2. the auto-click timer at the fastest pace (timer_bench.exe);
+  2. the auto-click timer at the fastest pace, and the look at the game before each pair
+     (timer_bench.exe);
   3. a full board at the fastest pace, three runs (full_board.py);
   4. the tool's memory after a full board and a few more F4 presses (mem_probe.exe);
   5. the size of morvane.exe and the DLLs it imports.
@@ -107,6 +108,8 @@ def main():
         f"(next one {timer['timer_sleep10_gap']['median']:.2f} after)")
     row("tick interval, a pair of clicks in the tick",
         f"{timer['timer_pair_period']['median']:.2f} ms (a click {timer['left_click_at']['median']:.2f})")
+    row("look at the game before a pair", f"{timer['game_check']['median'] * 1000:.0f} us "
+        f"(p90 {timer['game_check']['p90'] * 1000:.0f})")
 
     print(f"-- full board at the fastest pace, {args.runs} runs")
     results = full_board.run(args.build, args.runs, timer_ms=interval, memory=True, workdir=workdir)
@@ -121,6 +124,9 @@ def main():
     row("full board: first to last click", f"{span:.0f} ms")
     row("full board: ms per pair", f"{per_pair:.2f} ms, {pairs * per_pair:.0f} ms in all",
         f"<= floor {floor:.0f} ms + 5 %", yes(per_pair <= 1.05 * floor / pairs))
+    # The look at the game before each pair is part of every one of these pairs.
+    row("full board: ms per pair / 10 ms pause", f"{per_pair / full_board.PAIR_PAUSE_MS:.2f}",
+        "<= 1.15", yes(per_pair <= 1.15 * full_board.PAIR_PAUSE_MS))
     # The timer does not wait for the tick: its next message is due while the tick still
     # sleeps between the clicks, so a pair really costs max(timer, tick) and not the sum.
     model = timer["timer_pair_period"]["median"]

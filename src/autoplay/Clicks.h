@@ -11,7 +11,7 @@ struct ScreenPoint {
     bool operator==(const ScreenPoint&) const = default;
 };
 
-// Screen point of a cell, from the game window's rectangle at the last start.
+// Screen point of a cell, from the game window's rectangle as last read (targetRect).
 ScreenPoint clickPoint(const AppState& state, CellPoint cell);
 void clickTile(AppState& state, CellPoint cell);
 // First cell, a 10 ms pause (no messages handled), second cell.

@@ -5,6 +5,7 @@
 
 #include "AppState.h"
 #include "autoplay/Clicks.h"
+#include "autoplay/GameView.h"
 #include "ui/ControlWindow.h"
 
 std::vector<CellPoint> collectCandidates(const Board& board, std::int32_t n, TileKind k) {
@@ -147,9 +148,39 @@ bool findPair(const Board& board, CellPoint& first, CellPoint& second) {
     return false;
 }
 
+namespace {
+
+// The same state as F4's stop, with the timer stopped first: no tick comes after this one.
+void stopFromTick(AppState& state, const char* caption) {
+    setTimerPeriod(state, 0);
+    for (Control c : paceControls) state.controls->setDisabled(c, false);
+    state.clicksPaused = false;
+    state.controls->setCaption(caption);
+}
+
+// The caption changes only when clicking pauses or resumes, not at every tick.
+void setPaused(AppState& state, bool paused) {
+    if (state.clicksPaused == paused) return;
+    state.clicksPaused = paused;
+    state.controls->setCaption(paused ? text::pausedCaption : text::startedCaption);
+}
+
+}  // namespace
+
 void onTick(AppState& state) {
     CellPoint a{}, b{};
     if (findPair(state.board, a, b)) {
+        switch (lookAtGame(state, a, b)) {
+        case GameView::gone:
+            stopFromTick(state, text::gameNotFoundCaption);
+            return;
+        case GameView::hidden:
+            setPaused(state, true);  // the pair stays; a later tick tries again
+            return;
+        case GameView::clickable:
+            setPaused(state, false);
+            break;
+        }
         clickPair(state, a, b);
         // Marked removed whether or not the game took the clicks: the next F4 re-reads it.
         state.board.cellAt(cellNumber(a.x, a.y)).kind = 0;
@@ -157,7 +188,5 @@ void onTick(AppState& state) {
         return;
     }
     if (!state.controls->isChecked(Control::checkBox1)) return;  // keep ticking, clicking nothing
-    setTimerPeriod(state, 0);
-    for (Control c : paceControls) state.controls->setDisabled(c, false);
-    state.controls->setCaption(text::stoppedCaption);
+    stopFromTick(state, text::stoppedCaption);
 }

@@ -24,8 +24,16 @@ public:
 
     // A top-level window with exactly this caption (UTF-8), or nullptr.
     virtual WindowHandle findWindow(const std::string& caption) = 0;
-    // The outer rectangle in screen pixels; false (and `rect` untouched) if there is none.
+    // The outer rectangle in screen pixels; false (and `rect` untouched) if there is none,
+    // as for a window that has been closed.
     virtual bool windowRect(WindowHandle window, Rect& rect) = 0;
+    virtual bool isMinimised(WindowHandle window) = 0;
+    // The window that a click at this screen point would reach (the innermost child),
+    // or nullptr where there is none.
+    virtual WindowHandle windowAt(std::int32_t x, std::int32_t y) = 0;
+    // A child window's parent, a top-level window's owner; nullptr for an unowned
+    // top-level window.
+    virtual WindowHandle containerOf(WindowHandle window) = 0;
     // BMP file bytes (24 bits, bottom-up) of the window's whole outer rectangle, or of the
     // primary screen for nullptr; empty when nothing could be captured.
     virtual ByteBuffer captureWindowImage(WindowHandle window) = 0;

@@ -8,10 +8,10 @@ void captureTarget(AppState& state) {
     // The old picture goes first: it is replaced in any case, and it need not share
     // memory with the new capture's bytes.
     state.screenImage.clear();
-    // Without the game window there is nothing to read. A picture of the whole screen
-    // would only teach the classifier a "blank" tile from whatever the desktop shows,
-    // and that blank is kept for the rest of the run.
-    if (state.targetWindow)
+    // Without the game window there is nothing to read. A picture of the whole screen,
+    // or of a minimised window, would only teach the classifier a "blank" tile from
+    // whatever it shows, and that blank is kept for the rest of the run.
+    if (state.targetWindow && !state.platform->isMinimised(state.targetWindow))
         state.screenImage.loadBmp(state.platform->captureWindowImage(state.targetWindow));
     state.kindCounter = 0;
 }

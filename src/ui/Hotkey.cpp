@@ -38,6 +38,10 @@ void startAutoClick(AppState& state) {
         state.controls->setCaption(text::gameNotFoundCaption);
         return;
     }
+    if (state.platform->isMinimised(state.targetWindow)) {  // nothing was captured either
+        state.controls->setCaption(text::gameHiddenCaption);
+        return;
+    }
     state.targetRect = rect;
     const std::int32_t period = textToInt(state.controls->text(Control::edit2));
     if (period <= 0) {
@@ -46,11 +50,13 @@ void startAutoClick(AppState& state) {
     }
     setTimerPeriod(state, period);
     for (Control c : paceControls) state.controls->setDisabled(c, true);
+    state.clicksPaused = false;
     state.controls->setCaption(text::startedCaption);
 }
 
 void stopAutoClick(AppState& state) {
     for (Control c : paceControls) state.controls->setDisabled(c, false);
+    state.clicksPaused = false;
     state.controls->setCaption(text::stoppedCaption);
     setTimerPeriod(state, 0);
 }

@@ -8,7 +8,7 @@ int startUp(AppState& state, Platform& platform) {
     state.platform = &platform;
     platform.prepareUi();
     state.controls = platform.createControlWindow();
-    if (!state.controls) fatalError("the control window cannot be created");
+    if (!state.controls) fatalError("无法创建控制窗口");  // "the control window cannot be created"
     onWindowCreated(state);  // before the window is first shown
     platform.showControlWindow();
     platform.runMessageLoop();

@@ -10,5 +10,6 @@ using FatalErrorHandler = void (*)(const char* text);
 // which prints the text to stderr and ends the process with exit code -1.
 FatalErrorHandler setFatalErrorHandler(FatalErrorHandler handler);
 
+// `text` is UTF-8 and meant for the user: Chinese, naming the fault (a number, a size).
 // Never returns: if the installed handler comes back, the process ends anyway.
 [[noreturn]] void fatalError(const char* text);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end scenarios for faults of the outside world: the game window closed, minimised,
-covered or moved while the tool plays; F4 held down; a second copy of the tool; the tool's
+covered (by another window or the tool's own) or moved while the tool plays, where no click
+may land anywhere but on the game; F4 held down; a second copy of the tool; the tool's
 window closed while it clicks; and the fatal error box. Each one ends with the tool still
 answering F4 and its window, and with the right exit code. Needs DISPLAY and the Wine prefix
 set up (scripts/wine-env.sh). Prints one line per scenario and "faults: N passed, M failed".
@@ -12,10 +13,11 @@ import subprocess
 import time
 
 from harness import (BUTTON_3, NOT_FOUND, PACE_CONTROLS, STARTED, STOPPED, Failure, Run, Tool,
-                     after_a_pair, check, check_pairs_clicked, clearable_board, click_x, click_y, grid_cell,
+                     after_a_pair, check, check_pairs_clicked, clearable_board, click_x, click_y,
                      run_scenarios, settled_clicks, wait_until, win_path)
 
 PACE = 200  # ms a pair: room to act between two pairs, and a pair in flight is easy to tell
+PAUSED = "游戏窗口不可见，暂停点击"
 
 
 class FaultRun(Run):
@@ -56,24 +58,6 @@ def start_playing(run, board, pace=PACE):
     run.user.cmd("f4")
     run.user.wait_caption(STARTED)
     after_a_pair(board)
-
-
-def ticks_go_to(run, origin, clicks=4, timeout=10):
-    """Waits until the pointer has been put on `clicks` more points while the tool clicks on,
-    and checks that each is a click point of a game window at `origin` (the tool sets the
-    pointer on each tile it clicks, and leaves it there). Returns the cells of those points."""
-    start, seen = run.user.cursor(), []
-
-    def moved_on():
-        point = run.user.cursor()
-        if point != (seen[-1] if seen else start):
-            seen.append(point)
-        return len(seen) >= clicks
-
-    wait_until(moved_on, timeout, "the tool to click on")
-    cells = [grid_cell(p, origin) for p in seen]
-    check(all(cells), f"the pointer left the click points of the window at {origin[:2]}: {seen}")
-    return cells
 
 
 def stop(run, board):
@@ -117,28 +101,63 @@ def closes_with_zero(run):
     check(run.close_tool() == 0, "exit code after closing the window is not 0")
 
 
+def presses(run):
+    """Every button press injected on the desktop since the user program started, the
+    tool's and the user's own, as screen points in order."""
+    answer = run.user.cmd("presses")
+    return [] if answer == "-" else [tuple(int(v) for v in p.split(",")) for p in answer.split()]
+
+
+def only_the_game_was_clicked(run, board):
+    """Every press injected so far reached the game: the game logged each one, at its point."""
+    clicks = settled_clicks(board)
+    got, logged = presses(run), [(c.x, c.y) for c in clicks]
+    strays = [p for p in got if p not in set(logged)]
+    check(got == logged, f"{len(got)} presses, {len(logged)} reached the game; elsewhere: {strays[:5]}")
+    return len(got)
+
+
+def paused_without_clicks(run, board):
+    """The tool holds its clicks back and says so; nothing is clicked for three periods."""
+    run.user.wait_caption(PAUSED, 40)
+    settled_clicks(board)
+    count = len(presses(run))
+    time.sleep(3 * PACE / 1000)
+    check(len(presses(run)) == count, "a click while the caption says the clicking pauses")
+    check(all(run.user.cmd(f"enabled {c}") == "0" for c in PACE_CONTROLS), "pace controls unlocked while paused")
+
+
+def finishes_by_itself(run, board, cells, origin):
+    """Without F4, the tool clears the board and stops itself, having clicked exactly the
+    pairs the tick takes on the board it read at the start."""
+    wait_until(board.cleared, 60, "the board to be cleared without F4")
+    run.user.wait_caption(STOPPED)
+    check_pairs_clicked(settled_clicks(board), cells, origin)
+
+
 def game_closed_while_running(run):
     cells = clearable_board(seed=31)
     board = run.board(cells=cells)
     start_playing(run, board)
     board.close(run.user)
-    # The tool does not notice: it plays on from its own board, at the empty place.
-    ticks_go_to(run, board.outer)
-    run.user.cmd("f4")
-    run.user.wait_caption(STOPPED)
-    run.user.cmd("setcursor 1100 900")
-    time.sleep(3 * PACE / 1000)  # a tick that survived the stop would move the pointer
-    check(run.user.cursor() == (1100, 900), "the tool clicked on after F4 stopped it")
+    closed = time.monotonic()
+    count = len(presses(run))
+    run.user.wait_caption(NOT_FOUND, 10)
+    took = time.monotonic() - closed
+    check(took < PACE / 1000 + 0.1, f"the tool noticed the closed game after {took:.3f} s, a period is {PACE} ms")
+    check(all(run.user.cmd(f"enabled {c}") == "1" for c in PACE_CONTROLS), "pace controls locked after the stop")
+    time.sleep(3 * PACE / 1000)
+    check(len(presses(run)) == count, "the tool clicked after the game window was closed")
     run.user.cmd("f4")
     run.user.wait_caption(NOT_FOUND)
     time.sleep(3 * PACE / 1000)
-    check(run.user.cursor() == (1100, 900), "the tool clicked without a game window")
+    check(len(presses(run)) == count, "the tool clicked without a game window")
     check(all(run.user.cmd(f"enabled {c}") == "1" for c in PACE_CONTROLS), "pace controls locked without a start")
     cells = clearable_board(seed=32)
     board = run.board(cells=cells, pos=(200, 150))
     note = plays_on(run, board, "in the new game window")
     closes_with_zero(run)
-    return "stopped, 未找到游戏窗口 without a click, new game cleared" + note
+    return f"{count} presses, all on the game; {NOT_FOUND} {took * 1000:.0f} ms after the close; new game cleared" + note
 
 
 def game_minimised_while_running(run):
@@ -148,49 +167,71 @@ def game_minimised_while_running(run):
     place = run.user.game()
     run.user.cmd("showgame 6")  # SW_MINIMIZE
     wait_until(lambda: run.user.game() != place, 10, "the game window to be minimised")
-    icon = run.user.game()
-    before = len(board.clicks())
-    ticks_go_to(run, board.outer)
-    check(len(board.clicks()) == before, "the minimised game got clicks")
+    paused_without_clicks(run, board)
     run.user.cmd("showgame 9")  # SW_RESTORE
     wait_until(lambda: run.user.game() == place, 10, "the game window to be restored")
-    stop(run, board)
-    note = plays_on(run, board, "after the restore")
+    finishes_by_itself(run, board, cells, board.outer[:2])
+    count = only_the_game_was_clicked(run, board)
     closes_with_zero(run)
-    return f"minimised to {icon}, clicks went past it; restored, F4 F4 cleared it" + note
+    return f"paused while minimised; restored, cleared without F4; {count} presses, all on the game"
 
 
 def covered_while_running(run):
     cells = clearable_board(seed=34)
     board = run.board(cells=cells)
     start_playing(run, board)
-    left, top, width, height = board.outer
-    check(run.user.cmd(f"cover {left} {top} {left + width} {top + height}") == "ok", "no cover window")
-    before = len(board.clicks())
-    wait_until(lambda: int(run.user.cmd("covered")) >= 4, 10, "two pairs of clicks on the cover")
-    check(len(board.clicks()) == before, "a click went through the cover to the game")
+    left, top, width, _ = board.outer
+    # Over the click points of rows 1 to 5 (197 to 333 below the top): the tick reaches
+    # them sooner or later, since the board is only cleared with their tiles.
+    check(run.user.cmd(f"cover {left} {top + 150} {left + width} {top + 350}") == "ok", "no cover window")
+    paused_without_clicks(run, board)
     on_cover = int(run.user.cmd("uncover"))
-    stop(run, board)
-    note = plays_on(run, board, "after the cover went away")
+    check(on_cover == 0, f"{on_cover} clicks landed on the cover")
+    finishes_by_itself(run, board, cells, board.outer[:2])
+    count = only_the_game_was_clicked(run, board)
     closes_with_zero(run)
-    return f"{on_cover} clicks landed on the cover; F4 F4 cleared the game" + note
+    return f"paused under the cover, none of its clicks; cleared without F4; {count} presses, all on the game"
 
 
 def moved_while_running(run):
     # From the bottom of the screen to the top: none of the old click points lies in the
-    # window's new place, so the clicks that follow the old place reach nothing.
+    # window's new place.
     cells = clearable_board(seed=35)
     board = run.board(cells=cells, pos=(0, 420))
     start_playing(run, board)
     run.user.cmd("movegame 60 0")
     wait_until(lambda: run.user.game()[:2] == (60, 0), 10, "the game window to move")
-    before = len(board.clicks())
-    cells_hit = ticks_go_to(run, board.outer)
-    check(len(board.clicks()) == before, "a click reached the moved window before the next start")
-    stop(run, board)
-    note = plays_on(run, board, "at the new place")
+    wait_until(board.cleared, 60, "the board to be cleared at its new place without F4")
+    run.user.wait_caption(STOPPED)
+    settled_clicks(board)
+    # The log says where the window was at each click.
+    lines = board.lines()
+    moved = next(i for i, l in enumerate(lines) if l.startswith("moved "))
+    clicks_before = sum(1 for l in lines[:moved] if l.startswith("click "))
+    cells_at_move = [int(v) for v in next(l for l in reversed(lines[:moved]) if l.startswith("board ")).split()[1:]]
+    clicks = board.clicks()
+    check(clicks_before % 2 == 0, "the move cut a pair in two")
+    check_pairs_clicked(clicks[:clicks_before], cells, (0, 420))
+    check_pairs_clicked(clicks[clicks_before:], cells_at_move, (60, 0))
+    count = only_the_game_was_clicked(run, board)
     closes_with_zero(run)
-    return f"clicks at cells {cells_hit} went to the old place; after F4 F4 they followed" + note
+    return f"{clicks_before // 2} pairs at the old place, {(len(clicks) - clicks_before) // 2} at the new; {count} presses, all on the game"
+
+
+def tool_window_over_the_board(run):
+    cells = clearable_board(seed=39)
+    board = run.board(cells=cells)
+    start_playing(run, board)
+    left, top = board.outer[:2]
+    # The tool's own window (topmost, 285 x 162) over the click points of columns 1 to 9,
+    # rows 1 to 4.
+    run.user.cmd(f"movetool {left} {top + 150}")
+    paused_without_clicks(run, board)
+    run.user.cmd("movetool 995 0")
+    finishes_by_itself(run, board, cells, board.outer[:2])
+    count = only_the_game_was_clicked(run, board)
+    closes_with_zero(run)
+    return f"paused under its own window; cleared without F4 once it moved away; {count} presses, all on the game"
 
 
 def f4_held_down(run):
@@ -281,7 +322,7 @@ def fatal_error_box(run):
     run.probes.append(probe)
     title, text = wait_until(run.user.dialog, 30, "the error box")
     check(title == "Morvane", f"the error box is titled {title!r}")
-    check("210" in text, f"the error box does not name the cell: {text!r}")
+    check("格子编号 210" in text, f"the error box does not name the cell in Chinese: {text!r}")
     time.sleep(0.3)
     check(probe.poll() is None, "the process ended before the box was closed")
     run.user.cmd("dialogok")
@@ -293,7 +334,7 @@ def fatal_error_box(run):
 
 
 SCENARIOS = [game_closed_while_running, game_minimised_while_running, covered_while_running,
-             moved_while_running, f4_held_down, second_copy, tool_closed_while_clicking, fatal_error_box]
+             moved_while_running, tool_window_over_the_board, f4_held_down, second_copy, tool_closed_while_clicking, fatal_error_box]
 
 
 if __name__ == "__main__":

@@ -312,6 +312,26 @@ class Run:
         self.user.close()
 
 
+def require_display_and_prefix(name):
+    """Ends at once, saying what is missing, when there is no X display to reach or no
+    Wine prefix set up: every program would otherwise time out waiting for its window."""
+    how = "run it through scripts/test.sh or scripts/demo.sh, which set both up"
+    display = os.environ.get("DISPLAY")
+    if not display:
+        sys.exit(f"{name}: DISPLAY is not set: no X display for the Windows programs; {how}")
+    try:
+        reached = subprocess.run(["xdpyinfo"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 timeout=10).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        reached = False
+    if not reached:
+        sys.exit(f"{name}: the X display {display} does not answer (xdpyinfo); {how}")
+    prefix = os.environ.get("WINEPREFIX")
+    if not prefix or not os.path.isfile(os.path.join(prefix, "system.reg")):
+        sys.exit(f"{name}: no Wine prefix set up (WINEPREFIX={prefix or 'not set'}); {how}, "
+                 "or: source scripts/wine-env.sh && wine_prefix_setup")
+
+
 def run_scenarios(name, scenarios, make_run=None, programs=None):
     """Runs the chosen scenarios (all by default, or those named on the command line),
     one PASS or FAIL line each, then "<name>: N passed, M failed"; exits 1 on a failure.
@@ -328,6 +348,7 @@ def run_scenarios(name, scenarios, make_run=None, programs=None):
         if not os.path.exists(path):
             sys.exit(f"{name}: missing {path}")
 
+    require_display_and_prefix(name)
     chosen = [s for s in scenarios if not args.names or s.__name__ in args.names]
     # One wineserver for the whole run: programs start fast, and nobody waits out its
     # linger time after each scenario.

@@ -23,6 +23,9 @@
 //                         by a thread of its own; it counts the left clicks it gets
 //   covered               the cover's count of left clicks so far
 //   uncover               closes the cover; answers its count of left clicks
+//   movetool <x> <y>      moves the tool's window (outer top-left corner)
+//   presses               every mouse button press injected so far, by any program:
+//                         "<x>,<y>" each, in order, or "-" (a low-level mouse hook)
 //   dialog                "<title>|<text>" of a visible dialog box (class #32770), or "-"
 //   dialogok              presses the OK button of that dialog box
 //   quit
@@ -204,6 +207,55 @@ std::string closeCover() {
     return std::to_string(cover.clicks);
 }
 
+// Every injected button press on the desktop, wherever it lands: what the game logs is
+// only what reached the game.
+struct Presses {
+    CRITICAL_SECTION lock;
+    std::vector<POINT> points;
+    HANDLE ready = nullptr;
+} presses;
+
+LRESULT CALLBACK mouseHook(int code, WPARAM message, LPARAM data) {
+    if (code == HC_ACTION) {
+        const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
+        const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN;
+        if (press && (info->flags & LLMHF_INJECTED)) {
+            EnterCriticalSection(&presses.lock);
+            presses.points.push_back(info->pt);
+            LeaveCriticalSection(&presses.lock);
+        }
+    }
+    return CallNextHookEx(nullptr, code, message, data);
+}
+
+DWORD WINAPI hookThread(void*) {
+    HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, mouseHook, GetModuleHandleW(nullptr), 0);
+    SetEvent(presses.ready);
+    if (!hook) return 1;
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    UnhookWindowsHookEx(hook);
+    return 0;
+}
+
+void watchPresses() {
+    InitializeCriticalSection(&presses.lock);
+    presses.ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CreateThread(nullptr, 0, hookThread, nullptr, 0, nullptr);
+    WaitForSingleObject(presses.ready, 10000);
+}
+
+std::string pressesSoFar() {
+    std::string list;
+    EnterCriticalSection(&presses.lock);
+    for (const POINT& p : presses.points) {
+        if (!list.empty()) list += ' ';
+        list += std::to_string(p.x) + "," + std::to_string(p.y);
+    }
+    LeaveCriticalSection(&presses.lock);
+    return list.empty() ? "-" : list;
+}
+
 void key(WORD vk, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
@@ -312,6 +364,7 @@ std::string run(const std::string& line) {
     }
     if (command == "covered") return cover.thread ? std::to_string(cover.clicks) : "error no cover";
     if (command == "uncover") return closeCover();
+    if (command == "presses") return pressesSoFar();
     if (command == "dialog" || command == "dialogok") {
         const HWND dialog = dialogBox();
         if (!dialog) return command == "dialog" ? "-" : "error no dialog";
@@ -326,6 +379,12 @@ std::string run(const std::string& line) {
     if (!w) return "error no tool window";
     if (command == "close") {
         PostMessageW(w, WM_CLOSE, 0, 0);
+        return "ok";
+    }
+    if (command == "movetool") {
+        int x = 0, y = 0;
+        in >> x >> y;
+        SetWindowPos(w, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return "ok";
     }
     int id = 0;
@@ -353,6 +412,7 @@ std::string run(const std::string& line) {
 }  // namespace
 
 int main() {
+    watchPresses();
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

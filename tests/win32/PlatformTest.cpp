@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppState.h"
+#include "autoplay/GameView.h"
 #include "WinTestSupport.h"
 #include "platform/GameGeometry.h"
 #include "platform/win32/Win32Platform.h"
@@ -147,6 +148,67 @@ TEST_F(Win32PlatformTest, ReportsTheScreenSize) {
     EXPECT_EQ(platform.screenWidth(), GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(platform.screenHeight(), GetSystemMetrics(SM_CYSCREEN));
     EXPECT_GT(platform.screenWidth(), 0);
+}
+
+// ---- what a click would reach ----
+
+// The game, its child, a popup and an overlapped window that it owns, and a window of
+// another owner over the game: the window under a point, its parent or owner, and what
+// the tool makes of them.
+TEST_F(Win32PlatformTest, TellsWhetherAClickAtAPointReachesTheGame) {
+    PictureWindow game(L"game probe", 40, 40, 400, 300);
+    PictureWindow stranger(L"stranger probe", 600, 500, 200, 150);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW plain{};
+    plain.lpfnWndProc = DefWindowProcW;
+    plain.hInstance = instance;
+    plain.lpszClassName = L"MorvaneTestPlain";
+    RegisterClassW(&plain);
+    auto open = [&](DWORD style, int x, int y, HWND parentOrOwner) {
+        HWND w = CreateWindowExW(0, plain.lpszClassName, L"", style, x, y, 60, 40, parentOrOwner, nullptr,
+                                 instance, nullptr);
+        ShowWindow(w, SW_SHOWNOACTIVATE);
+        return w;
+    };
+    const HWND child = open(WS_CHILD, 20, 60, game.handle());  // client coordinates
+    const HWND popup = open(WS_POPUP, 160, 100, game.handle());
+    const HWND ownedOverlapped = open(WS_OVERLAPPED | WS_CAPTION, 240, 100, game.handle());
+    const HWND strangers = open(WS_POPUP, 320, 100, stranger.handle());
+    const HWND loose = open(WS_POPUP, 160, 200, nullptr);
+    wintest::pumpFor(100);
+
+    auto centre = [](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        return ScreenPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    struct Case {
+        const char* what;
+        ScreenPoint point;
+        WindowHandle under, container;
+        bool reaches;
+    } cases[] = {
+        {"the game", {80, 300}, game.handle(), nullptr, true},
+        {"its child", centre(child), child, game.handle(), true},
+        {"its popup", centre(popup), popup, game.handle(), true},
+        {"an overlapped window it owns", centre(ownedOverlapped), ownedOverlapped, game.handle(), true},
+        {"another window's popup", centre(strangers), strangers, stranger.handle(), false},
+        {"a window of no owner", centre(loose), loose, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform.windowAt(c.point.x, c.point.y), c.under) << c.what;
+        EXPECT_EQ(platform.containerOf(c.under), c.container) << c.what;
+        EXPECT_EQ(clickReachesGame(platform, game.handle(), c.point), c.reaches) << c.what;
+    }
+    EXPECT_FALSE(clickReachesGame(platform, game.handle(), {1200, 1000})) << "the desktop";
+
+    EXPECT_FALSE(platform.isMinimised(game.handle()));
+    ShowWindow(game.handle(), SW_MINIMIZE);
+    EXPECT_TRUE(platform.isMinimised(game.handle()));
+    EXPECT_FALSE(clickReachesGame(platform, game.handle(), {80, 300}));
+    ShowWindow(game.handle(), SW_RESTORE);
+    EXPECT_FALSE(platform.isMinimised(game.handle()));
+    for (HWND w : {child, popup, ownedOverlapped, strangers, loose}) DestroyWindow(w);
 }
 
 // ---- clicks ----
@@ -569,7 +631,7 @@ TEST_F(Win32ControlsTest, F4ReachesTheLogicThroughTheHiddenLabelToo) {
 // ---- fatal error ----
 
 const char fatalChildFlag[] = "--fatal-error-child";
-const char fatalText[] = "cell number 0 is below 1";
+const char fatalText[] = "格子编号 0 小于 1";  // UTF-8, as fatalError gets it
 
 BOOL CALLBACK findBoxOf(HWND window, LPARAM param) {
     auto* search = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
@@ -612,7 +674,7 @@ TEST(FatalErrorBox, ShowsTheTextThenEndsWithMinusOne) {
     EXPECT_EQ(GetWindow(search.second, GW_OWNER), nullptr);
     std::wstring texts;
     EnumChildWindows(search.second, collectTexts, reinterpret_cast<LPARAM>(&texts));
-    EXPECT_NE(texts.find(L"cell number 0 is below 1"), std::wstring::npos);
+    EXPECT_NE(texts.find(L"格子编号 0 小于 1"), std::wstring::npos);
 
     PostMessageW(search.second, WM_COMMAND, IDOK, 0);
     ASSERT_EQ(WaitForSingleObject(pi.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0));

@@ -8,9 +8,11 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,10 +122,10 @@ const ControlExpect expectedControls[] = {
     {"标签4", L"Static", 70, 16, 144, 48, L"秒消一对。\r\n\r\n毫秒消一对。", false},
     {"滑块条1", L"msctls_trackbar32", 2, 64, 176, 24, L"", true},
     {"编辑框2", L"Edit", 8, 37, 56, 19, L"1000", true},
-    {"按钮7", L"Button", 984, 888, 96, 32, L"测试", true},
+    {"按钮7", L"Button", 984, 888, 96, 32, L"测试", false},
     {"标签1", L"Static", 448, 264, 56, 32, L"", false},
-    {"按钮2", L"Button", 976, 840, 112, 40, L"分析图块方阵", true},
-    {"按钮1", L"Button", 976, 792, 112, 40, L"抓图到文件", true},
+    {"按钮2", L"Button", 976, 840, 112, 40, L"分析图块方阵", false},
+    {"按钮1", L"Button", 976, 792, 112, 40, L"抓图到文件", false},
 };
 enum Index { checkBox1, button3, label2, edit1, label4, slider1, edit2, button7, label1, button2, button1 };
 constexpr int controlCount = 11;
@@ -209,14 +211,20 @@ wintest::Picture boardPicture(std::vector<POINT> tiles) {
     };
 }
 
-// Waits until the window shows its picture on the screen, where a capture reads it.
+// Waits until the window shows its picture on the screen, where a capture from another
+// process reads it: the window's own DC answers from its own pixels at once, while the
+// screen takes the update piece by piece. The tile and the board's last cell are checked.
 bool shown(PictureWindow& game, POINT tile) {
     return pumpUntil([&] {
-        HDC dc = GetWindowDC(game.handle());
-        const int x = tileLeft(tile.x) + 5, y = tileTop(tile.y) + 7;
-        const COLORREF seen = GetPixel(dc, x, y);
-        ReleaseDC(game.handle(), dc);
-        return seen == game.expected(x, y);
+        RECT r;
+        GetWindowRect(game.handle(), &r);
+        HDC screen = GetDC(nullptr);
+        bool same = true;
+        for (const POINT p : {POINT{tileLeft(tile.x) + 5, tileTop(tile.y) + 7},
+                              POINT{tileLeft(19) + 20, tileTop(11) + 25}})
+            same = same && GetPixel(screen, r.left + p.x, r.top + p.y) == game.expected(p.x, p.y);
+        ReleaseDC(nullptr, screen);
+        return same;
     }, 3000);
 }
 
@@ -249,20 +257,90 @@ void checkWindow(Morvane& m) {
     check(!(style & WS_THICKFRAME), "fixed frame");
 }
 
+// The icon at one size, drawn on white: the design's landmarks must be where they are on
+// the 32 x 32 grid it is drawn on, whatever the size.
+std::string iconLandmarks(HMODULE module, WORD id, int size) {
+    HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3));  // RT_ICON
+    if (!res) return "no image";
+    auto* bits = static_cast<BYTE*>(LockResource(LoadResource(module, res)));
+    HICON icon = CreateIconFromResourceEx(bits, SizeofResource(module, res), TRUE, 0x00030000,
+                                          size, size, LR_DEFAULTCOLOR);
+    if (!icon) return "not readable";
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = -size;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* pixels = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, dib);
+    std::memset(pixels, 0xFF, static_cast<std::size_t>(size) * size * 4);
+    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    // The pixel under a point of the 32-unit design grid, as r, g, b.
+    auto at = [&](double u, double v) {
+        const int x = static_cast<int>(u * size / 32), y = static_cast<int>(v * size / 32);
+        const BYTE* p = static_cast<const BYTE*>(pixels) + (static_cast<std::size_t>(y) * size + x) * 4;
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    using Rgb = std::array<int, 3>;
+    const auto white = [](Rgb c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; };
+    const auto teal = [](Rgb c) { return c[0] < 80 && c[1] > 60 && c[2] > 90; };
+    const auto yellow = [](Rgb c) { return c[0] > 180 && c[1] > 160 && c[2] < 110; };
+    const auto red = [](Rgb c) { return c[0] > 150 && c[1] < 110 && c[2] < 110; };
+    const auto cream = [](Rgb c) { return c[0] > 200 && c[1] > 190 && c[2] > 150 && c[2] < 240; };
+    struct Landmark { const char* what; double u, v; bool (*looks)(Rgb); };
+    const Landmark landmarks[] = {
+        {"transparent corner", 0.2, 0.2, white},
+        {"teal plate", 13.0, 27.0, teal},
+        {"yellow path", 15.0, 5.0, yellow},
+        {"red diamond, first tile", 8.5, 17.5, red},
+        {"red diamond, second tile", 22.5, 22.5, red},
+        {"tile face", 6.0, 21.0, cream},
+    };
+    std::string wrong;
+    for (const Landmark& l : landmarks)
+        if (!l.looks(at(l.u, l.v))) wrong += std::string(wrong.empty() ? "" : ", ") + l.what;
+    SelectObject(dc, old);
+    DeleteObject(dib);
+    DeleteDC(dc);
+    DestroyIcon(icon);
+    return wrong.empty() ? "" : "not like the design: " + wrong;
+}
+
+std::wstring versionText(const std::vector<BYTE>& info, const std::wstring& block, const wchar_t* name) {
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = L"\\StringFileInfo\\" + block + L"\\" + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) || !value)
+        return L"(none)";
+    return value;
+}
+
 void checkResources(const std::wstring& exe) {
     HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!check(module != nullptr, "resources readable")) return;
-    // The icon group: one 32 x 32 image at 32 bits per pixel.
+    // The icon group: the one design at eight sizes, 32 bits per pixel (0 stands for 256).
     HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(101), MAKEINTRESOURCEW(14));
-    bool iconOk = false;
-    if (group) {
+    std::vector<int> sizes;
+    if (check(group != nullptr, "icon group 101")) {
         const auto* dir = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
         const WORD count = *reinterpret_cast<const WORD*>(dir + 4);
-        const BYTE* entry = dir + 6;
-        iconOk = count == 1 && entry[0] == 32 && entry[1] == 32 &&
-                 *reinterpret_cast<const WORD*>(entry + 6) == 32;
+        for (WORD i = 0; i < count; ++i) {
+            const BYTE* entry = dir + 6 + 14 * i;  // GRPICONDIRENTRY
+            const int size = entry[0] ? entry[0] : 256;
+            sizes.push_back(size);
+            check(entry[0] == entry[1] && *reinterpret_cast<const WORD*>(entry + 6) == 32,
+                  "icon " + std::to_string(size) + ": square, 32 bits per pixel");
+            const std::string wrong =
+                iconLandmarks(module, *reinterpret_cast<const WORD*>(entry + 12), size);
+            check(wrong.empty(), "icon " + std::to_string(size) + " shows the design " + wrong);
+        }
     }
-    check(iconOk, "icon resource: 32 x 32, 32 bits per pixel");
+    check(sizes == std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256},
+          "icon sizes 16, 20, 24, 32, 40, 48, 64, 256");
 
     HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
     std::string text;
@@ -278,19 +356,41 @@ void checkResources(const std::wstring& exe) {
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &handle);
     std::vector<BYTE> info(size);
-    bool versionOk = false;
-    if (size && GetFileVersionInfoW(exe.c_str(), 0, size, info.data())) {
-        VS_FIXEDFILEINFO* fixed = nullptr;
-        UINT len = 0;
-        wchar_t* product = nullptr;
-        UINT plen = 0;
-        versionOk = VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &len) &&
-                    fixed->dwProductVersionMS == 0x00010000 && fixed->dwProductVersionLS == 0 &&
-                    VerQueryValueW(info.data(), L"\\StringFileInfo\\040904b0\\ProductName",
-                                   reinterpret_cast<void**>(&product), &plen) &&
-                    std::wstring(product) == L"Morvane";
-    }
-    check(versionOk, "version information: Morvane 1.0.0");
+    if (!check(size && GetFileVersionInfoW(exe.c_str(), 0, size, info.data()), "version information"))
+        return;
+    // The project version (CMakeLists.txt) in the numbers and in both blocks' texts.
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT len = 0;
+    const DWORD high = (MORVANE_VERSION_MAJOR << 16) | MORVANE_VERSION_MINOR;
+    const DWORD low = MORVANE_VERSION_PATCH << 16;
+    check(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &len) && fixed &&
+              fixed->dwFileVersionMS == high && fixed->dwFileVersionLS == low &&
+              fixed->dwProductVersionMS == high && fixed->dwProductVersionLS == low,
+          "version numbers " MORVANE_VERSION_TEXT);
+    WORD* translations = nullptr;
+    check(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
+                         reinterpret_cast<void**>(&translations), &len) &&
+              len == 8 && translations[0] == 0x0804 && translations[1] == 1200 &&
+              translations[2] == 0x0409 && translations[3] == 1200,
+          "translations: Simplified Chinese, then English, both Unicode");
+    struct Expected { const wchar_t* block; const wchar_t* name; const wchar_t* value; };
+    const Expected expected[] = {
+        {L"080404B0", L"ProductName", L"Morvane 连连看自动点击"},
+        {L"080404B0", L"FileDescription", L"Morvane 连连看自动点击工具"},
+        {L"080404B0", L"LegalCopyright", L"版权所有 © 2026 Morvane 开发者，MIT 许可证"},
+        {L"080404B0", L"OriginalFilename", L"morvane.exe"},
+        {L"040904B0", L"ProductName", L"Morvane"},
+        {L"040904B0", L"FileDescription", L"Morvane - plays the tile-matching game by itself"},
+        {L"040904B0", L"LegalCopyright", L"Copyright © 2026 the Morvane developers, MIT License"},
+        {L"040904B0", L"OriginalFilename", L"morvane.exe"},
+    };
+    for (const Expected& e : expected)
+        checkEq(versionText(info, e.block, e.name), e.value,
+                "version block " + utf8(e.block) + ": " + utf8(e.name));
+    for (const wchar_t* block : {L"080404B0", L"040904B0"})
+        for (const wchar_t* name : {L"FileVersion", L"ProductVersion"})
+            checkEq(versionText(info, block, name), L"" MORVANE_VERSION_TEXT,
+                    "version block " + utf8(block) + ": " + utf8(name) + " " MORVANE_VERSION_TEXT);
 }
 
 void checkControls(Morvane& m) {
@@ -451,6 +551,71 @@ bool paceControlsEnabled(Morvane& m, bool enabled) {
     return true;
 }
 
+HWND focusOf(Morvane& m) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(m.window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+void sendKeyWithShift(WORD vk) {
+    INPUT in[4] = {};
+    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[3].ki.wVk = VK_SHIFT;
+    in[1].ki.wVk = in[2].ki.wVk = vk;
+    in[2].ki.dwFlags = in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, in, sizeof(INPUT));
+}
+
+// Tab, Shift+Tab and the arrow keys move the focus among the visible controls only: the
+// out-of-sight ones are never focused and never take the default-button look.
+void checkKeyboard(Morvane& m) {
+    clickCentre(m.controls[edit2]);
+    pumpUntil([&] { return GetForegroundWindow() == m.window && focusOf(m) == m.controls[edit2]; }, 3000);
+    check(focusOf(m) == m.controls[edit2], "a click focuses 编辑框2");
+    const auto outOfSight = [&](HWND w) {
+        return w == m.controls[button7] || w == m.controls[label1] || w == m.controls[button2] ||
+               w == m.controls[button1];
+    };
+    struct Walk {
+        const char* keys;
+        WORD key;
+        bool shift;
+    } walks[] = {{"Tab", VK_TAB, false}, {"Shift+Tab", VK_TAB, true}, {"Down", VK_DOWN, false},
+                 {"Up", VK_UP, false},   {"Right", VK_RIGHT, false},  {"Left", VK_LEFT, false}};
+    std::set<HWND> visited;
+    for (const Walk& walk : walks) {
+        // The arrows start from 选择框1, where they move the focus (the edit boxes and the
+        // slider keep them for themselves).
+        for (int tab = 0; walk.key != VK_TAB && tab < 8 && focusOf(m) != m.controls[checkBox1]; ++tab) {
+            const HWND before = focusOf(m);
+            sendKey(VK_TAB);
+            pumpUntil([&] { return focusOf(m) != before; }, 300);
+        }
+        for (int step = 0; step < 14; ++step) {
+            const HWND before = focusOf(m);
+            if (walk.shift) sendKeyWithShift(walk.key);
+            else sendKey(walk.key);
+            pumpUntil([&] { return focusOf(m) != before; }, 300);
+            const HWND now = focusOf(m);
+            if (now == before) break;  // in a control that keeps the arrows for itself
+            visited.insert(now);
+            if (!check(!outOfSight(now), std::string(walk.keys) + " step " + std::to_string(step + 1) +
+                                             " stays among the visible controls"))
+                break;
+        }
+    }
+    check(visited.count(m.controls[checkBox1]) && visited.count(m.controls[button3]) &&
+              visited.count(m.controls[slider1]) && visited.count(m.controls[edit2]),
+          "the keys reach 选择框1, 按钮3, 滑块条1 and 编辑框2");
+    for (int b : {button7, button2, button1})
+        check((GetWindowLongW(m.controls[b], GWL_STYLE) & BS_TYPEMASK) == BS_PUSHBUTTON,
+              std::string(expectedControls[b].name) + " never takes the default-button look");
+    checkEq(ask(m.controls[checkBox1], BM_GETCHECK), static_cast<LRESULT>(BST_CHECKED), "选择框1 still ticked");
+    checkEq(m.caption(), std::wstring(L"Morvane"), "the keys started nothing");
+    check(paceControlsEnabled(m, true), "pace controls enabled after the keys");
+}
+
 void checkTestButtonOnEmptyBoard(Morvane& m) {
     // Nothing captured yet: the first tick finds no pair and, 选择框1 ticked, stops.
     PostMessageW(m.controls[button7], BM_CLICK, 0, 0);
@@ -545,6 +710,7 @@ int main() {
             checkTyping(m);
             checkPaste(m);
             checkFastestButton(m);
+            checkKeyboard(m);
             checkTestButtonOnEmptyBoard(m);
             checkPlaying(m);
             checkF4WithoutGame(m);

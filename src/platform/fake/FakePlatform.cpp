@@ -17,7 +17,7 @@ constexpr std::size_t paceLimit = 4;  // 编辑框2 takes at most 4 characters
 FakePlatform::FakePlatform(AppState& state) : state_(state) {}
 
 WindowHandle FakePlatform::addWindow(const std::string& title, Rect rect, Bitmap pixels) {
-    windows_.push_back(Window{title, rect, std::move(pixels), true});
+    windows_.push_back(Window{title, rect, std::move(pixels)});
     return reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(windows_.size()));
 }
 
@@ -47,13 +47,47 @@ bool FakePlatform::windowRect(WindowHandle handle, Rect& rect) {
     return true;
 }
 
+bool FakePlatform::isMinimised(WindowHandle handle) {
+    return handle && handle != ownHandle() && windowOf(handle).minimised;
+}
+
+void FakePlatform::moveWindowTo(WindowHandle handle, std::int32_t left, std::int32_t top) {
+    Rect& r = windowOf(handle).rect;
+    r = {left, top, left + r.right - r.left, top + r.bottom - r.top};
+}
+
+WindowHandle FakePlatform::windowAt(std::int32_t x, std::int32_t y) {
+    auto contains = [&](const Rect& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+    if (contains(ownRect)) return ownHandle();
+    // A window shows when it and every parent it lies in are open and not minimised.
+    auto shows = [&](WindowHandle h) {
+        for (int depth = 0; h && depth < 64; ++depth) {
+            const Window& w = windowOf(h);
+            if (!w.alive || w.minimised) return false;
+            h = w.parent;
+        }
+        return true;
+    };
+    for (std::size_t i = windows_.size(); i-- > 0;) {
+        const auto handle = reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(i + 1));
+        if (contains(windows_[i].rect) && shows(handle)) return handle;
+    }
+    return nullptr;
+}
+
+WindowHandle FakePlatform::containerOf(WindowHandle handle) {
+    if (!handle || handle == ownHandle()) return nullptr;
+    const Window& w = windowOf(handle);
+    return w.parent ? w.parent : w.owner;
+}
+
 ByteBuffer FakePlatform::captureWindowImage(WindowHandle handle) {
     if (!handle) {
         // The whole screen: black, with every live window painted in.
         Bitmap screen;
         screen.create(screenW, screenH, 24);
         for (const Window& w : windows_) {
-            if (!w.alive) continue;
+            if (!w.alive || w.minimised) continue;
             for (std::int32_t y = 0; y < w.pixels.height(); ++y)
                 for (std::int32_t x = 0; x < w.pixels.width(); ++x)
                     screen.setPixel(w.rect.left + x, w.rect.top + y, w.pixels.getPixel(x, y));

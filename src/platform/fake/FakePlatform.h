@@ -3,6 +3,7 @@
 // and pixels; a virtual clock that only pauses move; a click log; the tool's own
 // controls as plain values; and the user's actions (typing, slider moves, button
 // clicks, F4) routed to the same handlers the Windows layer calls.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,15 +19,23 @@ public:
     explicit FakePlatform(AppState& state);
 
     // --- the outside world ---
+    // The window map: windows lie in the order they were added, each later one above
+    // the earlier ones; the tool's own window (ownRect, topmost) lies above them all.
+    // Where none is, a click reaches no window (the desktop).
     struct Window {
         std::string caption;
         Rect rect;
         Bitmap pixels;  // what a capture of the window shows (outer rectangle)
         bool alive = true;
+        bool minimised = false;
+        WindowHandle parent = nullptr;  // for a child window
+        WindowHandle owner = nullptr;   // for an owned top-level window (a popup)
     };
-    WindowHandle addWindow(const std::string& caption, Rect rect, Bitmap pixels);
+    WindowHandle addWindow(const std::string& caption, Rect rect, Bitmap pixels = {});
     Window& windowOf(WindowHandle handle);
     void closeWindow(WindowHandle handle) { windowOf(handle).alive = false; }
+    void moveWindowTo(WindowHandle handle, std::int32_t left, std::int32_t top);
+    static WindowHandle ownHandle() { return reinterpret_cast<WindowHandle>(std::intptr_t{-1}); }
 
     struct Click {
         double timeMs;
@@ -48,6 +57,7 @@ public:
     std::int32_t slider = 0;
     bool checked = true;
     std::string caption;
+    int captionWrites = 0;
     Rect ownRect{50, 50, 50 + 285, 50 + 162};
     bool shown = false;
     std::int32_t timerRunningPeriod = 0;  // what the timer really does
@@ -71,6 +81,9 @@ public:
     // Platform
     WindowHandle findWindow(const std::string& caption) override;
     bool windowRect(WindowHandle window, Rect& rect) override;
+    bool isMinimised(WindowHandle window) override;
+    WindowHandle windowAt(std::int32_t x, std::int32_t y) override;
+    WindowHandle containerOf(WindowHandle window) override;
     ByteBuffer captureWindowImage(WindowHandle window) override;
     std::int32_t screenWidth() override { return screenW; }
     std::int32_t screenHeight() override { return screenH; }
@@ -95,12 +108,14 @@ public:
     bool isChecked(Control) override { return checked; }
     void setDisabled(Control control, bool value) override { disabled[control] = value; }
     void setTimer(std::int32_t period) override;
-    void setCaption(const std::string& utf8) override { caption = utf8; }
+    void setCaption(const std::string& utf8) override {
+        caption = utf8;
+        ++captionWrites;
+    }
     WindowHandle window() override { return ownHandle(); }
     WindowHandle hotkeyReceiver() override { return ownHandle(); }
 
 private:
-    static WindowHandle ownHandle() { return reinterpret_cast<WindowHandle>(std::intptr_t{-1}); }
     AppState& state_;
     std::vector<Window> windows_;
     double nextTickAt_ = 0;

@@ -8,8 +8,9 @@
 
 namespace {
 [[noreturn]] void outOfMemory(std::size_t size) {
-    char text[80];  // on the stack: nothing more may be allocated now
-    std::snprintf(text, sizeof text, "out of memory: %llu bytes asked for",
+    char text[96];  // on the stack: nothing more may be allocated now
+    // "Out of memory: n bytes could not be allocated", in UTF-8.
+    std::snprintf(text, sizeof text, "内存不足：无法分配 %llu 字节",
                   static_cast<unsigned long long>(size));
     fatalError(text);
 }

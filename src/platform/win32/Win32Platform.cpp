@@ -74,6 +74,10 @@ struct ControlLayout {
 constexpr DWORD childStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 constexpr DWORD pushButton =
     childStyle | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER | BS_VCENTER;
+// The out-of-sight buttons exist for their events only: the keyboard must not reach
+// them (Space on 按钮7 would start the timer unseen), so they are no tab stops and form
+// a group of their own, apart from the arrow keys' group of the visible controls.
+constexpr DWORD outOfSightButton = (pushButton & ~WS_TABSTOP) | WS_GROUP;
 constexpr DWORD label = childStyle | SS_LEFT | SS_NOPREFIX;
 constexpr DWORD editBox = childStyle | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
 
@@ -82,7 +86,7 @@ constexpr DWORD editBox = childStyle | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
 // purpose: they exist for their events only.
 const ControlLayout controlLayouts[] = {
     {Control::checkBox1, L"BUTTON", L"扫描完消完后自动停止",
-     childStyle | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE | BS_VCENTER, 0, 168, 32, 96, 24},
+     childStyle | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE | BS_VCENTER, 0, 168, 32, 96, 24},
     {Control::button3, L"BUTTON", L"秒杀", pushButton, 0, 200, 64, 56, 24},
     {Control::label2, L"STATIC",
      L"F4开始消，（如果要修改速度，请先停止消。）\r\n速度过快可能消得不完全，重新再点F4即可。",
@@ -92,10 +96,10 @@ const ControlLayout controlLayouts[] = {
     {Control::slider1, TRACKBAR_CLASSW, L"",
      childStyle | WS_TABSTOP | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS, 0, 2, 64, 176, 24},
     {Control::edit2, L"EDIT", L"1000", editBox, WS_EX_CLIENTEDGE, 8, 37, 56, 19},
-    {Control::button7, L"BUTTON", L"测试", pushButton, 0, 984, 888, 96, 32},
+    {Control::button7, L"BUTTON", L"测试", outOfSightButton, 0, 984, 888, 96, 32},
     {Control::label1, L"STATIC", L"", label | WS_BORDER, 0, 448, 264, 56, 32},
-    {Control::button2, L"BUTTON", L"分析图块方阵", pushButton, 0, 976, 840, 112, 40},
-    {Control::button1, L"BUTTON", L"抓图到文件", pushButton, 0, 976, 792, 112, 40},
+    {Control::button2, L"BUTTON", L"分析图块方阵", outOfSightButton, 0, 976, 840, 112, 40},
+    {Control::button1, L"BUTTON", L"抓图到文件", outOfSightButton, 0, 976, 792, 112, 40},
 };
 
 // Marks the writes that the program makes itself: the notifications they cause are not
@@ -327,6 +331,20 @@ bool Win32Platform::windowRect(WindowHandle window, Rect& rect) {
     return true;
 }
 
+bool Win32Platform::isMinimised(WindowHandle window) { return IsIconic(asHwnd(window)) != 0; }
+
+WindowHandle Win32Platform::windowAt(std::int32_t x, std::int32_t y) {
+    return WindowFromPoint(POINT{x, y});
+}
+
+WindowHandle Win32Platform::containerOf(WindowHandle handle) {
+    HWND window = asHwnd(handle);
+    if (!window) return nullptr;
+    // GetParent would give the owner of a popup but not of an owned overlapped window.
+    if (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) return GetAncestor(window, GA_PARENT);
+    return GetWindow(window, GW_OWNER);
+}
+
 ByteBuffer Win32Platform::captureWindowImage(WindowHandle handle) {
     HWND window = asHwnd(handle);
     int width = 0;
@@ -398,7 +416,6 @@ std::int32_t Win32Platform::screenWidth() { return GetSystemMetrics(SM_CXSCREEN)
 std::int32_t Win32Platform::screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
 void Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
-    SetCursorPos(x, y);
     // mouse_event names physical buttons, and Windows applies the user's button swap to
     // injected input as well: with swapped buttons, LEFTDOWN would reach the game as a
     // right click. The physical right button is the logical left one then.
@@ -406,9 +423,12 @@ void Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     const DWORD down = swapped ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     const DWORD up = swapped ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
     // The press and the release carry the point themselves (absolute, on the virtual
-    // desktop). A button event without a position acts wherever the pointer is when the
-    // event is processed, and a pointer motion still queued from the previous click can
-    // move it back there: at a fast pace that clicked the previous tile a second time.
+    // desktop), and their motion is what puts the pointer there. A button event without a
+    // position acts wherever the pointer is when the event is processed, and a pointer
+    // motion still queued from the previous click can move it back there: at a fast pace
+    // that clicked the previous tile a second time. SetCursorPos is such a motion too:
+    // under Wine its warp of the X pointer can come back late, and on a busy machine about
+    // one press in a thousand landed on the previous tile.
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);

@@ -1,8 +1,10 @@
 #pragma once
 // The Windows side of the tool, kept apart from the portable logic the way a GUI
 // backend is. What it implements, all with the W API (user32, gdi32, comctl32):
-//   - Platform: FindWindowW by UTF-8 caption, GetWindowRect, screen size, the capture
-//     of a window or the screen as 24-bit BMP bytes, clicks (SetCursorPos + mouse_event),
+//   - Platform: FindWindowW by UTF-8 caption, GetWindowRect, IsIconic, the window under
+//     a point with its parents and owners, screen size, the capture
+//     of a window or the screen as 24-bit BMP bytes, clicks (SendInput, the point carried
+//     by the press and the release),
 //     Sleep, MoveWindow, RegisterHotKey for F4, and the control window's class, common
 //     controls and message loop;
 //   - Controls: the control window with its eleven controls, the auto-click timer and
@@ -58,6 +60,9 @@ public:
 
     WindowHandle findWindow(const std::string& caption) override;
     bool windowRect(WindowHandle window, Rect& rect) override;
+    bool isMinimised(WindowHandle window) override;
+    WindowHandle windowAt(std::int32_t x, std::int32_t y) override;
+    WindowHandle containerOf(WindowHandle window) override;
     ByteBuffer captureWindowImage(WindowHandle window) override;
     std::int32_t screenWidth() override;
     std::int32_t screenHeight() override;

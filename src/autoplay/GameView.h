@@ -1,0 +1,22 @@
+#pragma once
+// Where the game window is now, looked at right before the clicks of a pair: the tool
+// injects input, and a click must never reach a program the user did not point it at.
+#include "autoplay/Clicks.h"
+#include "board/Board.h"
+#include "platform/Platform.h"
+
+struct AppState;
+
+enum class GameView {
+    gone,       // the game window no longer exists
+    hidden,     // minimised, or something else would take a click at one of the points
+    clickable,  // both points reach the game
+};
+
+// Reads the game window's rectangle now into targetRect, so the clicks follow a window
+// that was moved, and tells whether clicks at both cells' points would reach the game.
+GameView lookAtGame(AppState& state, CellPoint first, CellPoint second);
+
+// A click at `point` reaches the game when the window there is the game, one of its
+// child windows, or a window it owns (a popup of the game's).
+bool clickReachesGame(Platform& platform, WindowHandle game, ScreenPoint point);

@@ -1,0 +1,221 @@
+// Clicks reach the game and nothing else: before each pair the tool looks where the game
+// window is now, and what a click at each of the two points would reach.
+#include "autoplay/GameView.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Harness.h"
+#include "ui/ControlWindow.h"
+
+namespace {
+
+constexpr const char* started = "已经开始自动点击";
+constexpr const char* stopped = "已经停止自动点击";
+constexpr const char* notFound = "未找到游戏窗口";
+constexpr const char* paused = "游戏窗口不可见，暂停点击";
+constexpr const char* hidden = "游戏窗口不可见";
+
+// One pair on the game board: kind 1 at (1, 1) and (2, 1). With the game window's outer
+// corner at (100, 50) they are clicked at (129, 247) and (160, 247).
+int onePair(int c, int r) { return r == 1 && c <= 2 ? 1 : 0; }
+
+struct Playing : Harness {
+    // Started by F4 at a pace of 50 ms, with the game at (100, 50), 800 x 600.
+    Playing() {
+        openGame(onePair, 100, 50);
+        writeEditText(state, Control::edit2, "50");
+        fake.pressF4();
+    }
+    bool pairStays() { return state.board.cellAt(1).kind == 1 && state.board.cellAt(2).kind == 1; }
+    bool locked(bool value) {
+        return fake.disabled[Control::button3] == value && fake.disabled[Control::edit1] == value &&
+               fake.disabled[Control::edit2] == value && fake.disabled[Control::slider1] == value;
+    }
+};
+
+}  // namespace
+
+// What lies at the click points decides, one case at a time.
+TEST(GameView, ClicksOnlyWhereTheyReachTheGame) {
+    struct Case {
+        const char* what;
+        std::function<void(Playing&)> arrange;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"nothing over the game", [](Playing&) {}, true},
+        {"a window over the first point",
+         [](Playing& p) { p.fake.addWindow("chat", {120, 240, 140, 260}); }, false},
+        {"a window over the second point only",
+         [](Playing& p) { p.fake.addWindow("chat", {150, 240, 170, 260}); }, false},
+        {"a window beside both points",
+         [](Playing& p) { p.fake.addWindow("chat", {170, 240, 400, 260}); }, true},
+        {"a child window of the game",
+         [](Playing& p) { p.fake.windowOf(p.fake.addWindow("", {110, 230, 300, 300})).parent = p.game; }, true},
+        {"a child of a child of the game",
+         [](Playing& p) {
+             const WindowHandle panel = p.fake.addWindow("", {100, 200, 900, 650});
+             p.fake.windowOf(panel).parent = p.game;
+             p.fake.windowOf(p.fake.addWindow("", {110, 230, 300, 300})).parent = panel;
+         },
+         true},
+        {"a popup owned by the game",
+         [](Playing& p) { p.fake.windowOf(p.fake.addWindow("tip", {110, 230, 300, 300})).owner = p.game; }, true},
+        {"a popup owned by a popup of the game",
+         [](Playing& p) {
+             const WindowHandle dialog = p.fake.addWindow("dialog", {400, 400, 600, 500});
+             p.fake.windowOf(dialog).owner = p.game;
+             p.fake.windowOf(p.fake.addWindow("tip", {110, 230, 300, 300})).owner = dialog;
+         },
+         true},
+        {"a popup owned by another program's window",
+         [](Playing& p) {
+             const WindowHandle other = p.fake.addWindow("other", {1000, 700, 1200, 900});
+             p.fake.windowOf(p.fake.addWindow("tip", {110, 230, 300, 300})).owner = other;
+         },
+         false},
+        {"a child of another window, over the game",
+         [](Playing& p) {
+             const WindowHandle other = p.fake.addWindow("other", {100, 200, 500, 400});
+             p.fake.windowOf(p.fake.addWindow("", {110, 230, 300, 300})).parent = other;
+         },
+         false},
+        {"the tool's own window over a point",
+         [](Playing& p) { p.fake.ownRect = {150, 200, 150 + 285, 200 + 162}; }, false},
+        {"the game minimised", [](Playing& p) { p.fake.windowOf(p.game).minimised = true; }, false},
+        {"the game too small to hold the second point: the desktop is there",
+         [](Playing& p) { p.fake.windowOf(p.game).rect = {100, 50, 150, 650}; }, false},
+        {"a window over the game, closed again",
+         [](Playing& p) { p.fake.closeWindow(p.fake.addWindow("chat", {120, 240, 140, 260})); }, true},
+    };
+    for (const Case& c : cases) {
+        Playing p;
+        ASSERT_EQ(p.fake.caption, started) << c.what;
+        c.arrange(p);
+        p.fake.advance(50);  // one tick
+        if (c.clicked) {
+            ASSERT_EQ(p.fake.clicks.size(), 2u) << c.what;
+            EXPECT_EQ(p.fake.clicks[0].x, 129) << c.what;
+            EXPECT_EQ(p.fake.clicks[0].y, 247) << c.what;
+            EXPECT_EQ(p.fake.clicks[1].x, 160) << c.what;
+            EXPECT_EQ(p.fake.caption, started) << c.what;
+            EXPECT_FALSE(p.pairStays()) << c.what;
+        } else {
+            EXPECT_TRUE(p.fake.clicks.empty()) << c.what;
+            EXPECT_TRUE(p.pairStays()) << c.what;
+            EXPECT_EQ(p.fake.caption, paused) << c.what;
+            EXPECT_EQ(timerPeriod(p.state), 50) << c.what;  // keeps trying
+            EXPECT_TRUE(p.locked(true)) << c.what;
+        }
+    }
+}
+
+TEST(GameView, CoveredPausesWithOneCaptionThenResumesByItself) {
+    Playing p;
+    const int writes = p.fake.captionWrites;
+    const WindowHandle cover = p.fake.addWindow("chat", {100, 200, 900, 300});
+    p.fake.advance(500);  // ten ticks
+    EXPECT_TRUE(p.fake.clicks.empty());
+    EXPECT_TRUE(p.pairStays());
+    EXPECT_EQ(p.fake.caption, paused);
+    EXPECT_EQ(p.fake.captionWrites, writes + 1);
+
+    p.fake.closeWindow(cover);
+    p.fake.advance(50);
+    ASSERT_EQ(p.fake.clicks.size(), 2u);
+    EXPECT_EQ(p.fake.caption, started);
+    EXPECT_EQ(p.fake.captionWrites, writes + 2);
+    p.fake.advance(50);  // no pair left: the auto stop
+    EXPECT_EQ(p.fake.caption, stopped);
+    EXPECT_TRUE(p.locked(false));
+}
+
+TEST(GameView, ClosedGameStopsWithoutAClick) {
+    Playing p;
+    p.fake.closeWindow(p.game);
+    p.fake.advance(50);
+    EXPECT_TRUE(p.fake.clicks.empty());
+    EXPECT_TRUE(p.pairStays());
+    EXPECT_EQ(p.fake.caption, notFound);
+    EXPECT_EQ(timerPeriod(p.state), 0);
+    EXPECT_EQ(p.fake.timerRunningPeriod, 0);
+    EXPECT_TRUE(p.locked(false));
+    p.fake.advance(1000);
+    EXPECT_TRUE(p.fake.clicks.empty());
+}
+
+TEST(GameView, ClicksFollowTheGameWhereverItMoves) {
+    Playing p;
+    p.fake.moveWindowTo(p.game, 300, 200);
+    p.fake.advance(50);
+    ASSERT_EQ(p.fake.clicks.size(), 2u);
+    EXPECT_EQ(p.fake.clicks[0].x, 329);
+    EXPECT_EQ(p.fake.clicks[0].y, 397);
+    EXPECT_EQ(p.fake.clicks[1].x, 360);
+    EXPECT_EQ(p.fake.clicks[1].y, 397);
+}
+
+TEST(GameView, MinimisedThenRestoredFinishesByItself) {
+    Playing p;
+    p.fake.windowOf(p.game).minimised = true;
+    p.fake.advance(300);
+    EXPECT_TRUE(p.fake.clicks.empty());
+    EXPECT_EQ(p.fake.caption, paused);
+    p.fake.windowOf(p.game).minimised = false;
+    p.fake.advance(100);
+    EXPECT_EQ(p.fake.clicks.size(), 2u);
+    EXPECT_EQ(p.fake.caption, stopped);  // the pair, then the auto stop
+}
+
+// The test button runs the timer without F4: with no game window captured, nothing is
+// clicked, whatever the Board holds.
+TEST(GameView, TimerWithoutACapturedGameClicksNothing) {
+    Harness h;
+    h.state.board.cellAt(1).kind = 3;
+    h.state.board.cellAt(2).kind = 3;
+    h.fake.click(Control::button7);
+    h.fake.advance(1000);
+    EXPECT_TRUE(h.fake.clicks.empty());
+    EXPECT_EQ(h.fake.caption, notFound);
+    EXPECT_EQ(timerPeriod(h.state), 0);
+}
+
+TEST(GameView, F4WithAMinimisedGameCapturesNothingAndDoesNotStart) {
+    Harness h;
+    const WindowHandle game = h.openGame(onePair, 100, 50);
+    h.fake.windowOf(game).minimised = true;
+    h.fake.pressF4();
+    EXPECT_EQ(h.fake.caption, hidden);
+    EXPECT_EQ(timerPeriod(h.state), 0);
+    EXPECT_FALSE(h.fake.disabled[Control::button3]);
+    EXPECT_FALSE(h.fake.disabled[Control::edit2]);
+    EXPECT_TRUE(h.state.blankPattern.empty());
+    EXPECT_EQ(h.state.screenImage.bitDepth(), -1);
+
+    h.fake.windowOf(game).minimised = false;
+    h.fake.pressF4();
+    EXPECT_EQ(h.fake.caption, started);
+    h.fake.windowOf(game).minimised = true;
+    h.fake.pressF4();  // F4 stops, whatever the game does
+    EXPECT_EQ(h.fake.caption, stopped);
+    EXPECT_EQ(timerPeriod(h.state), 0);
+    EXPECT_FALSE(h.fake.disabled[Control::slider1]);
+}
+
+// A stop while paused forgets the pause: the test button's timer, which leaves the
+// caption alone, then clicks without claiming that F4 started anything.
+TEST(GameView, AStopWhilePausedForgetsThePause) {
+    Playing p;
+    const WindowHandle cover = p.fake.addWindow("chat", {100, 200, 900, 300});
+    p.fake.advance(50);
+    EXPECT_EQ(p.fake.caption, paused);
+    p.fake.pressF4();
+    EXPECT_EQ(p.fake.caption, stopped);
+    p.fake.closeWindow(cover);
+    p.fake.click(Control::button7);
+    p.fake.advance(1000);
+    EXPECT_EQ(p.fake.clicks.size(), 2u);
+    EXPECT_EQ(p.fake.caption, stopped);
+}
