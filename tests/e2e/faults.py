@@ -160,36 +160,50 @@ def game_closed_while_running(run):
     return f"{count} presses, all on the game; {NOT_FOUND} {took * 1000:.0f} ms after the close; new game cleared" + note
 
 
-def game_minimised_while_running(run):
-    cells = clearable_board(seed=33)
+def paused_then_finished(run, seed, hide, show):
+    """The game goes out of view while the tool plays (`hide`, given the board) and comes
+    back (`show`): the tool pauses without a click anywhere, then clears the board by
+    itself. Returns the number of presses, all of them on the game."""
+    cells = clearable_board(seed=seed)
     board = run.board(cells=cells)
     start_playing(run, board)
-    place = run.user.game()
-    run.user.cmd("showgame 6")  # SW_MINIMIZE
-    wait_until(lambda: run.user.game() != place, 10, "the game window to be minimised")
+    hide(board)
     paused_without_clicks(run, board)
-    run.user.cmd("showgame 9")  # SW_RESTORE
-    wait_until(lambda: run.user.game() == place, 10, "the game window to be restored")
+    show(board)
     finishes_by_itself(run, board, cells, board.outer[:2])
     count = only_the_game_was_clicked(run, board)
     closes_with_zero(run)
+    return count
+
+
+def game_minimised_while_running(run):
+    place = []
+
+    def minimise(board):
+        place.append(run.user.game())
+        run.user.cmd("showgame 6")  # SW_MINIMIZE
+        wait_until(lambda: run.user.game() != place[0], 10, "the game window to be minimised")
+
+    def restore(board):
+        run.user.cmd("showgame 9")  # SW_RESTORE
+        wait_until(lambda: run.user.game() == place[0], 10, "the game window to be restored")
+
+    count = paused_then_finished(run, 33, minimise, restore)
     return f"paused while minimised; restored, cleared without F4; {count} presses, all on the game"
 
 
 def covered_while_running(run):
-    cells = clearable_board(seed=34)
-    board = run.board(cells=cells)
-    start_playing(run, board)
-    left, top, width, _ = board.outer
-    # Over the click points of rows 1 to 5 (197 to 333 below the top): the tick reaches
-    # them sooner or later, since the board is only cleared with their tiles.
-    check(run.user.cmd(f"cover {left} {top + 150} {left + width} {top + 350}") == "ok", "no cover window")
-    paused_without_clicks(run, board)
-    on_cover = int(run.user.cmd("uncover"))
-    check(on_cover == 0, f"{on_cover} clicks landed on the cover")
-    finishes_by_itself(run, board, cells, board.outer[:2])
-    count = only_the_game_was_clicked(run, board)
-    closes_with_zero(run)
+    def cover(board):
+        left, top, width, _ = board.outer
+        # Over the click points of rows 1 to 5 (197 to 333 below the top): the tick reaches
+        # them sooner or later, since the board is only cleared with their tiles.
+        check(run.user.cmd(f"cover {left} {top + 150} {left + width} {top + 350}") == "ok", "no cover window")
+
+    def uncover(board):
+        on_cover = int(run.user.cmd("uncover"))
+        check(on_cover == 0, f"{on_cover} clicks landed on the cover")
+
+    count = paused_then_finished(run, 34, cover, uncover)
     return f"paused under the cover, none of its clicks; cleared without F4; {count} presses, all on the game"
 
 
@@ -219,18 +233,10 @@ def moved_while_running(run):
 
 
 def tool_window_over_the_board(run):
-    cells = clearable_board(seed=39)
-    board = run.board(cells=cells)
-    start_playing(run, board)
-    left, top = board.outer[:2]
     # The tool's own window (topmost, 285 x 162) over the click points of columns 1 to 9,
-    # rows 1 to 4.
-    run.user.cmd(f"movetool {left} {top + 150}")
-    paused_without_clicks(run, board)
-    run.user.cmd("movetool 995 0")
-    finishes_by_itself(run, board, cells, board.outer[:2])
-    count = only_the_game_was_clicked(run, board)
-    closes_with_zero(run)
+    # rows 1 to 4; then back to its corner.
+    count = paused_then_finished(run, 39, lambda board: run.user.cmd(f"movetool {board.outer[0]} {board.outer[1] + 150}"),
+                                 lambda board: run.user.cmd("movetool 995 0"))
     return f"paused under its own window; cleared without F4 once it moved away; {count} presses, all on the game"
 
 
