@@ -50,6 +50,13 @@ public:
     // Registers F4 (no modifiers) under `id`; false if another program holds it.
     virtual bool registerHotkey(WindowHandle window, std::int32_t id) = 0;
 
+    // Held only while auto-clicking runs, and given back at every stop (the control
+    // logic calls these when the timer starts and stops, once each way):
+    // - the watch on the person's mouse, which reports their input through onHandInput;
+    virtual void watchHand(bool on) = 0;
+    // - a fine system timer, so that short paces and the pause inside a pair hold.
+    virtual void fineTimer(bool on) = 0;
+
     // The tool's own window. prepareUi readies window classes and common controls;
     // createControlWindow builds the window and all its controls (hidden) and returns
     // them, or nullptr; runMessageLoop returns once the window has been closed.

@@ -21,8 +21,16 @@ std::int32_t timerPeriod(const AppState& state) { return state.timerPeriod; }
 void setTimerPeriod(AppState& state, std::int32_t period) {
     if (period < 0) period = 0;
     if (period == state.timerPeriod) return;  // a running timer keeps its rhythm
+    const bool wasRunning = state.timerPeriod != 0;
     state.timerPeriod = period;
+    if (!wasRunning) holdWhileRunning(state, true);  // before the first tick can come
     state.controls->setTimer(period);
+    if (period == 0) holdWhileRunning(state, false);
+}
+
+void holdWhileRunning(AppState& state, bool running) {
+    state.platform->watchHand(running);
+    state.platform->fineTimer(running);
 }
 
 bool acceptPaceChar(std::uint32_t ch) {

@@ -32,6 +32,9 @@ void writeSliderPosition(AppState& state, std::int32_t position);
 // again does nothing (a running timer keeps its rhythm).
 std::int32_t timerPeriod(const AppState& state);
 void setTimerPeriod(AppState& state, std::int32_t period);
+// Takes (true) or gives back (false) what the platform holds only while auto-clicking
+// runs. setTimerPeriod calls it when the timer starts and when it stops.
+void holdWhileRunning(AppState& state, bool running);
 
 // Keyboard filter of 编辑框2: control characters, digits and "-" pass.
 bool acceptPaceChar(std::uint32_t ch);

@@ -1,6 +1,7 @@
 #include "ui/StartUp.h"
 
 #include "AppState.h"
+#include "ui/ControlWindow.h"
 #include "ui/Hotkey.h"
 #include "utils/FatalError.h"
 
@@ -18,6 +19,10 @@ int startUp(AppState& state, Platform& platform) {
 }
 
 void cleanUp(AppState& state) {
+    // The window closed while auto-clicking ran: its timer died with it, and what the
+    // platform held for the clicking is given back here.
+    if (state.timerPeriod != 0 && state.platform) holdWhileRunning(state, false);
+    state.timerPeriod = 0;
     state.board.clear();
     state.targetRect = {};
     state.screenImage.clear();

@@ -115,6 +115,16 @@ bool FakePlatform::registerHotkey(WindowHandle, std::int32_t id) {
     return true;
 }
 
+void FakePlatform::watchHand(bool on) {
+    handWatched = on;
+    ++(on ? handWatchStarts : handWatchStops);
+}
+
+void FakePlatform::fineTimer(bool on) {
+    fineTimerOn = on;
+    ++(on ? fineTimerRaises : fineTimerReleases);
+}
+
 Controls* FakePlatform::createControlWindow() {
     startUpCalls.push_back("createControlWindow");
     if (failWindowCreation) return nullptr;

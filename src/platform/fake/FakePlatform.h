@@ -64,6 +64,9 @@ public:
     double timerStartedAt = 0;            // a new schedule starts a new rhythm
     int timerSchedules = 0;               // how often a schedule was (re)started
     std::int32_t registeredHotkey = 0;
+    // What is held while auto-clicking runs, and how often each was taken and given back.
+    bool handWatched = false, fineTimerOn = false;
+    int handWatchStarts = 0, handWatchStops = 0, fineTimerRaises = 0, fineTimerReleases = 0;
 
     // User actions. Typing goes through the keyboard filter and the 4-character limit.
     void type(const std::string& keys);
@@ -92,6 +95,8 @@ public:
     void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     bool registerHotkey(WindowHandle window, std::int32_t id) override;
+    void watchHand(bool on) override;
+    void fineTimer(bool on) override;
     void prepareUi() override { startUpCalls.push_back("prepareUi"); }
     Controls* createControlWindow() override;
     void showControlWindow() override {

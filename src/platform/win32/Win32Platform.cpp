@@ -464,6 +464,22 @@ bool Win32Platform::registerHotkey(WindowHandle window, std::int32_t id) {
     return RegisterHotKey(asHwnd(window), id, 0, VK_F4) != 0;
 }
 
+void Win32Platform::watchHand(bool on) {
+    if (on == handWatched_) return;
+    handWatched_ = on;
+}
+
+void Win32Platform::fineTimer(bool on) {
+    if (on == fineTimer_) return;
+    fineTimer_ = on;
+}
+
+void Win32Platform::stopEverythingRunning() {
+    controls_.setTimer(0);
+    watchHand(false);
+    fineTimer(false);
+}
+
 void Win32Platform::prepareUi() {
     INITCOMMONCONTROLSEX common{};
     common.dwSize = sizeof(common);

@@ -71,6 +71,10 @@ public:
     void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     bool registerHotkey(WindowHandle window, std::int32_t id) override;
+    void watchHand(bool on) override;
+    void fineTimer(bool on) override;
+    // For the fatal error: no more ticks, and what the clicking held is given back.
+    void stopEverythingRunning();
 
     void prepareUi() override;
     Controls* createControlWindow() override;
@@ -83,6 +87,8 @@ private:
     AppState& state_;
     Win32Controls controls_;
     bool classRegistered_ = false;
+    bool handWatched_ = false;
+    bool fineTimer_ = false;
 };
 
 // Shows `text` (UTF-8) in an error box without owner and ends the process with exit code

@@ -18,5 +18,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // WinMain has returned and must still find the objects alive.
     static AppState state;
     static Win32Platform platform(state);
+    // The error box waits for the user, and the process ends without clean-up: the
+    // clicking's timer, mouse watch and fine timer are given back before the box shows.
+    setFatalErrorHandler([](const char* text) {
+        platform.stopEverythingRunning();
+        showFatalErrorBox(text);
+    });
     return startUp(state, platform);
 }

@@ -1,0 +1,85 @@
+// What the tool holds only while auto-clicking runs (the watch on the person's mouse and
+// the fine system timer) is taken once at every start and given back at every stop,
+// whichever way the clicking starts or ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Harness.h"
+#include "ui/ControlWindow.h"
+#include "ui/StartUp.h"
+
+namespace {
+
+// One pair: kind 1 at (1, 1) and (2, 1).
+int onePair(int c, int r) { return r == 1 && c <= 2 ? 1 : 0; }
+
+::testing::AssertionResult holds(FakePlatform& f, bool running, int starts, int stops) {
+    if (f.handWatched != running || f.fineTimerOn != running)
+        return ::testing::AssertionFailure() << "hand watched " << f.handWatched << ", fine timer "
+                                             << f.fineTimerOn << ", expected " << running;
+    if (f.handWatchStarts != starts || f.fineTimerRaises != starts || f.handWatchStops != stops ||
+        f.fineTimerReleases != stops)
+        return ::testing::AssertionFailure()
+               << "hand watch " << f.handWatchStarts << "/" << f.handWatchStops << ", fine timer "
+               << f.fineTimerRaises << "/" << f.fineTimerReleases << ", expected " << starts << "/" << stops;
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(RunningHolds, TakenAtEachStartAndGivenBackAtEachStop) {
+    struct Case {
+        const char* what;
+        std::function<void(Harness&)> act;
+        bool running;
+        int starts, stops;
+    };
+    const Case cases[] = {
+        {"F4 starts", [](Harness& h) { h.fake.pressF4(); }, true, 1, 0},
+        {"F4 stops", [](Harness& h) { h.fake.pressF4(); h.fake.pressF4(); }, false, 1, 1},
+        {"the board is cleared: the auto stop",
+         [](Harness& h) { h.fake.pressF4(); h.fake.advance(200); }, false, 1, 1},
+        {"the game is closed", [](Harness& h) {
+             h.fake.pressF4();
+             h.fake.closeWindow(h.game);
+             h.fake.advance(50);
+         }, false, 1, 1},
+        {"paused by a cover: still running",
+         [](Harness& h) {
+             h.fake.pressF4();
+             h.fake.addWindow("chat", {100, 200, 900, 300});
+             h.fake.advance(200);
+         }, true, 1, 0},
+        {"the test button runs the timer, then stops it",
+         [](Harness& h) { h.fake.click(Control::button7); h.fake.click(Control::button7); }, false, 1, 1},
+        {"a pace of 0 starts nothing", [](Harness& h) { h.fake.clearPaceText(); h.fake.type("0"); h.fake.pressF4(); },
+         false, 0, 0},
+        {"the game minimised: F4 starts nothing",
+         [](Harness& h) { h.fake.windowOf(h.game).minimised = true; h.fake.pressF4(); }, false, 0, 0},
+        {"started twice in a row by the timer's own rules: taken once",
+         [](Harness& h) { h.fake.pressF4(); setTimerPeriod(h.state, 20); setTimerPeriod(h.state, 20); }, true, 1, 0},
+        {"three starts and three stops", [](Harness& h) { for (int i = 0; i < 6; ++i) h.fake.pressF4(); },
+         false, 3, 3},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.openGame(onePair);
+        writeEditText(h.state, Control::edit2, "50");
+        c.act(h);
+        EXPECT_TRUE(holds(h.fake, c.running, c.starts, c.stops)) << c.what;
+    }
+}
+
+// The window closed while the clicking ran: the clean-up gives back what it held.
+TEST(RunningHolds, GivenBackWhenTheToolClosesWhileRunning) {
+    AppState state;
+    FakePlatform fake{state};
+    fake.addWindow(facts::caption, Rect{0, 0, 800, 600}, captureImage(800, 600, onePair));
+    fake.whileRunning = [&] {
+        fake.pressF4();
+        EXPECT_TRUE(holds(fake, true, 1, 0));
+    };
+    EXPECT_EQ(startUp(state, fake), 0);
+    EXPECT_TRUE(holds(fake, false, 1, 1));
+}
