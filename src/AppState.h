@@ -2,6 +2,8 @@
 // The process-wide objects, created once at start-up and released by cleanUp.
 #include <cstdint>
 
+#include "autoplay/HandWatch.h"
+#include "autoplay/Pause.h"
 #include "board/Board.h"
 #include "platform/Platform.h"
 #include "screen/Bitmap.h"
@@ -19,9 +21,10 @@ struct AppState {
     // The period of the auto-click timer, as last written: 0 means stopped. It is the
     // one place that says whether auto-clicking runs.
     std::int32_t timerPeriod = 0;
-    // While started: the last pair found was held back because the game was minimised
-    // or covered, and the caption says so.
-    bool clicksPaused = false;
+    // While started: why the last pair found was held back (the caption says so), or
+    // none.
+    PauseReason pause = PauseReason::none;
+    HandWatch hand;  // the person's mouse, while auto-clicking runs
 
     Platform* platform = nullptr;
     Controls* controls = nullptr;

@@ -14,7 +14,8 @@ namespace {
 constexpr const char* started = "已经开始自动点击";
 constexpr const char* stopped = "已经停止自动点击";
 constexpr const char* notFound = "未找到游戏窗口";
-constexpr const char* paused = "游戏窗口不可见，暂停点击";
+constexpr const char* invisible = "游戏窗口不可见，暂停点击";
+constexpr const char* covered = "游戏窗口被遮挡，暂停点击";
 constexpr const char* hidden = "游戏窗口不可见";
 
 // One pair on the game board: kind 1 at (1, 1) and (2, 1). With the game window's outer
@@ -42,60 +43,77 @@ TEST(GameView, ClicksOnlyWhereTheyReachTheGame) {
     struct Case {
         const char* what;
         std::function<void(Playing&)> arrange;
-        bool clicked;
+        const char* pausedWith;  // nullptr: clicked
     };
     const Case cases[] = {
-        {"nothing over the game", [](Playing&) {}, true},
+        {"nothing over the game", [](Playing&) {}, nullptr},
         {"a window over the first point",
-         [](Playing& p) { p.fake.addWindow("chat", {120, 240, 140, 260}); }, false},
+         [](Playing& p) { p.fake.addWindow("chat", {120, 240, 140, 260}); }, covered},
         {"a window over the second point only",
-         [](Playing& p) { p.fake.addWindow("chat", {150, 240, 170, 260}); }, false},
+         [](Playing& p) { p.fake.addWindow("chat", {150, 240, 170, 260}); }, covered},
         {"a window beside both points",
-         [](Playing& p) { p.fake.addWindow("chat", {170, 240, 400, 260}); }, true},
+         [](Playing& p) { p.fake.addWindow("chat", {170, 240, 400, 260}); }, nullptr},
         {"a child window of the game",
-         [](Playing& p) { p.fake.windowOf(p.fake.addWindow("", {110, 230, 300, 300})).parent = p.game; }, true},
+         [](Playing& p) { p.fake.windowOf(p.fake.addWindow("", {110, 230, 300, 300})).parent = p.game; }, nullptr},
         {"a child of a child of the game",
          [](Playing& p) {
              const WindowHandle panel = p.fake.addWindow("", {100, 200, 900, 650});
              p.fake.windowOf(panel).parent = p.game;
              p.fake.windowOf(p.fake.addWindow("", {110, 230, 300, 300})).parent = panel;
          },
-         true},
+         nullptr},
         {"a popup owned by the game",
-         [](Playing& p) { p.fake.windowOf(p.fake.addWindow("tip", {110, 230, 300, 300})).owner = p.game; }, true},
+         [](Playing& p) { p.fake.windowOf(p.fake.addWindow("tip", {110, 230, 300, 300})).owner = p.game; }, nullptr},
         {"a popup owned by a popup of the game",
          [](Playing& p) {
              const WindowHandle dialog = p.fake.addWindow("dialog", {400, 400, 600, 500});
              p.fake.windowOf(dialog).owner = p.game;
              p.fake.windowOf(p.fake.addWindow("tip", {110, 230, 300, 300})).owner = dialog;
          },
-         true},
+         nullptr},
         {"a popup owned by another program's window",
          [](Playing& p) {
              const WindowHandle other = p.fake.addWindow("other", {1000, 700, 1200, 900});
              p.fake.windowOf(p.fake.addWindow("tip", {110, 230, 300, 300})).owner = other;
          },
-         false},
+         covered},
         {"a child of another window, over the game",
          [](Playing& p) {
              const WindowHandle other = p.fake.addWindow("other", {100, 200, 500, 400});
              p.fake.windowOf(p.fake.addWindow("", {110, 230, 300, 300})).parent = other;
          },
-         false},
+         covered},
         {"the tool's own window over a point",
-         [](Playing& p) { p.fake.ownRect = {150, 200, 150 + 285, 200 + 162}; }, false},
-        {"the game minimised", [](Playing& p) { p.fake.windowOf(p.game).minimised = true; }, false},
+         [](Playing& p) { p.fake.ownRect = {150, 200, 150 + 285, 200 + 162}; }, covered},
+        {"the game minimised", [](Playing& p) { p.fake.windowOf(p.game).minimised = true; }, invisible},
+        {"the game hidden", [](Playing& p) { p.fake.windowOf(p.game).hidden = true; }, invisible},
+        {"the game's own modal dialog, away from both points: the game is disabled",
+         [](Playing& p) {
+             p.fake.windowOf(p.fake.addWindow("dialog", {400, 400, 600, 500})).owner = p.game;
+             p.fake.windowOf(p.game).disabled = true;
+         },
+         covered},
+        {"the game's own modal dialog over the first point",
+         [](Playing& p) {
+             p.fake.windowOf(p.fake.addWindow("dialog", {110, 230, 300, 300})).owner = p.game;
+             p.fake.windowOf(p.game).disabled = true;
+         },
+         covered},
+        {"the game partly off the desktop: the first point on no monitor",
+         [](Playing& p) { p.fake.monitors = {{130, 0, 1280, 1024}}; }, covered},
+        {"a second monitor left of the first holds the first point",
+         [](Playing& p) { p.fake.monitors = {{130, 0, 1280, 1024}, {-1024, 0, 130, 768}}; }, nullptr},
         {"the game too small to hold the second point: the desktop is there",
-         [](Playing& p) { p.fake.windowOf(p.game).rect = {100, 50, 150, 650}; }, false},
+         [](Playing& p) { p.fake.windowOf(p.game).rect = {100, 50, 150, 650}; }, covered},
         {"a window over the game, closed again",
-         [](Playing& p) { p.fake.closeWindow(p.fake.addWindow("chat", {120, 240, 140, 260})); }, true},
+         [](Playing& p) { p.fake.closeWindow(p.fake.addWindow("chat", {120, 240, 140, 260})); }, nullptr},
     };
     for (const Case& c : cases) {
         Playing p;
         ASSERT_EQ(p.fake.caption, started) << c.what;
         c.arrange(p);
         p.fake.advance(50);  // one tick
-        if (c.clicked) {
+        if (!c.pausedWith) {
             ASSERT_EQ(p.fake.clicks.size(), 2u) << c.what;
             EXPECT_EQ(p.fake.clicks[0].x, 129) << c.what;
             EXPECT_EQ(p.fake.clicks[0].y, 247) << c.what;
@@ -105,7 +123,7 @@ TEST(GameView, ClicksOnlyWhereTheyReachTheGame) {
         } else {
             EXPECT_TRUE(p.fake.clicks.empty()) << c.what;
             EXPECT_TRUE(p.pairStays()) << c.what;
-            EXPECT_EQ(p.fake.caption, paused) << c.what;
+            EXPECT_EQ(p.fake.caption, c.pausedWith) << c.what;
             EXPECT_EQ(timerPeriod(p.state), 50) << c.what;  // keeps trying
             EXPECT_TRUE(p.locked(true)) << c.what;
         }
@@ -119,7 +137,7 @@ TEST(GameView, CoveredPausesWithOneCaptionThenResumesByItself) {
     p.fake.advance(500);  // ten ticks
     EXPECT_TRUE(p.fake.clicks.empty());
     EXPECT_TRUE(p.pairStays());
-    EXPECT_EQ(p.fake.caption, paused);
+    EXPECT_EQ(p.fake.caption, covered);
     EXPECT_EQ(p.fake.captionWrites, writes + 1);
 
     p.fake.closeWindow(cover);
@@ -162,7 +180,7 @@ TEST(GameView, MinimisedThenRestoredFinishesByItself) {
     p.fake.windowOf(p.game).minimised = true;
     p.fake.advance(300);
     EXPECT_TRUE(p.fake.clicks.empty());
-    EXPECT_EQ(p.fake.caption, paused);
+    EXPECT_EQ(p.fake.caption, invisible);
     p.fake.windowOf(p.game).minimised = false;
     p.fake.advance(100);
     EXPECT_EQ(p.fake.clicks.size(), 2u);
@@ -210,7 +228,7 @@ TEST(GameView, AStopWhilePausedForgetsThePause) {
     Playing p;
     const WindowHandle cover = p.fake.addWindow("chat", {100, 200, 900, 300});
     p.fake.advance(50);
-    EXPECT_EQ(p.fake.caption, paused);
+    EXPECT_EQ(p.fake.caption, covered);
     p.fake.pressF4();
     EXPECT_EQ(p.fake.caption, stopped);
     p.fake.closeWindow(cover);

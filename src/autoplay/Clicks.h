@@ -13,8 +13,10 @@ struct ScreenPoint {
 
 // Screen point of a cell, from the game window's rectangle as last read (targetRect).
 ScreenPoint clickPoint(const AppState& state, CellPoint cell);
-void clickTile(AppState& state, CellPoint cell);
-// First cell, a 10 ms pause (no messages handled), second cell.
-void clickPair(AppState& state, CellPoint first, CellPoint second);
+// False when Windows refused the click.
+bool clickTile(AppState& state, CellPoint cell);
+// First cell, a 10 ms pause (no messages handled), second cell. True when both clicks
+// went in; a refused first click ends the pair at once.
+bool clickPair(AppState& state, CellPoint first, CellPoint second);
 
 inline constexpr std::int32_t pairPauseMs = 10;

@@ -5,9 +5,14 @@
 namespace {
 // Parents and owners nest only so deep; a longer chain is not the game's.
 constexpr int maxNesting = 64;
+
+bool showsOnScreen(Platform& platform, WindowHandle game) {
+    return platform.isVisible(game) && !platform.isMinimised(game);
 }
+}  // namespace
 
 bool clickReachesGame(Platform& platform, WindowHandle game, ScreenPoint point) {
+    if (!platform.onMonitor(point.x, point.y)) return false;
     WindowHandle window = platform.windowAt(point.x, point.y);
     for (int depth = 0; window && depth < maxNesting; ++depth) {
         if (window == game) return true;
@@ -21,9 +26,20 @@ GameView lookAtGame(AppState& state, CellPoint first, CellPoint second) {
     const WindowHandle game = state.targetWindow;
     Rect rect;
     if (!game || !platform.windowRect(game, rect)) return GameView::gone;
-    if (platform.isMinimised(game)) return GameView::hidden;
+    if (!showsOnScreen(platform, game)) return GameView::invisible;
     state.targetRect = rect;
+    // A disabled game has a modal dialog of its own open: a click on the board is lost,
+    // and one on the dialog would press its buttons.
+    if (!platform.isEnabled(game)) return GameView::covered;
     for (CellPoint cell : {first, second})
-        if (!clickReachesGame(platform, game, clickPoint(state, cell))) return GameView::hidden;
+        if (!clickReachesGame(platform, game, clickPoint(state, cell))) return GameView::covered;
     return GameView::clickable;
+}
+
+GameReach reachGame(Platform& platform, WindowHandle game) {
+    Rect rect;
+    if (!game || !platform.windowRect(game, rect)) return GameReach::notFound;
+    if (!showsOnScreen(platform, game)) return GameReach::invisible;
+    if (platform.runsWithHigherRights(game)) return GameReach::higherRights;
+    return GameReach::readable;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Where the game window is now, looked at right before the clicks of a pair: the tool
-// injects input, and a click must never reach a program the user did not point it at.
+// Where the game window is now, looked at right before the clicks of a pair and at F4:
+// the tool injects input, and a click must never reach a program the user did not point
+// it at.
 #include "autoplay/Clicks.h"
 #include "board/Board.h"
 #include "platform/Platform.h"
@@ -9,7 +10,9 @@ struct AppState;
 
 enum class GameView {
     gone,       // the game window no longer exists
-    hidden,     // minimised, or something else would take a click at one of the points
+    invisible,  // minimised, hidden or cloaked
+    covered,    // something else would take a click at one of the points, a point lies
+                // on no monitor, or the game takes no input (its own modal dialog is open)
     clickable,  // both points reach the game
 };
 
@@ -17,6 +20,15 @@ enum class GameView {
 // that was moved, and tells whether clicks at both cells' points would reach the game.
 GameView lookAtGame(AppState& state, CellPoint first, CellPoint second);
 
-// A click at `point` reaches the game when the window there is the game, one of its
-// child windows, or a window it owns (a popup of the game's).
+// A click at `point` reaches the game when the point is on a monitor and the window there
+// is the game, one of its child windows, or a window it owns (a popup of the game's).
 bool clickReachesGame(Platform& platform, WindowHandle game, ScreenPoint point);
+
+// What F4 finds: whether the game window can be read and played at all.
+enum class GameReach {
+    notFound,      // no window with the game's caption
+    invisible,     // minimised, hidden or cloaked: its picture is not the board
+    higherRights,  // its process runs with higher rights: it would drop every click
+    readable,
+};
+GameReach reachGame(Platform& platform, WindowHandle game);

@@ -154,15 +154,18 @@ namespace {
 void stopFromTick(AppState& state, const char* caption) {
     setTimerPeriod(state, 0);
     for (Control c : paceControls) state.controls->setDisabled(c, false);
-    state.clicksPaused = false;
+    state.pause = PauseReason::none;
     state.controls->setCaption(caption);
 }
 
-// The caption changes only when clicking pauses or resumes, not at every tick.
-void setPaused(AppState& state, bool paused) {
-    if (state.clicksPaused == paused) return;
-    state.clicksPaused = paused;
-    state.controls->setCaption(paused ? text::pausedCaption : text::startedCaption);
+// Why the pair cannot be clicked now, the person first; none when it can.
+PauseReason reasonToWait(AppState& state, GameView view) {
+    if (handAtMouse(state, state.platform->nowMs())) return PauseReason::hand;
+    switch (view) {
+    case GameView::invisible: return PauseReason::gameInvisible;
+    case GameView::covered: return PauseReason::gameCovered;
+    default: return PauseReason::none;
+    }
 }
 
 }  // namespace
@@ -170,19 +173,23 @@ void setPaused(AppState& state, bool paused) {
 void onTick(AppState& state) {
     CellPoint a{}, b{};
     if (findPair(state.board, a, b)) {
-        switch (lookAtGame(state, a, b)) {
-        case GameView::gone:
+        const GameView view = lookAtGame(state, a, b);
+        if (view == GameView::gone) {
             stopFromTick(state, text::gameNotFoundCaption);
             return;
-        case GameView::hidden:
-            setPaused(state, true);  // the pair stays; a later tick tries again
-            return;
-        case GameView::clickable:
-            setPaused(state, false);
-            break;
         }
-        clickPair(state, a, b);
-        // Marked removed whether or not the game took the clicks: the next F4 re-reads it.
+        // A pair held back stays on the Board; a later tick tries again.
+        if (const PauseReason reason = reasonToWait(state, view); reason != PauseReason::none) {
+            setPause(state, reason);
+            return;
+        }
+        if (!clickPair(state, a, b)) {
+            setPause(state, PauseReason::inputRefused);
+            return;
+        }
+        setPause(state, PauseReason::none);
+        // Marked removed once the clicks went in, whether or not the game took them: the
+        // next F4 re-reads it.
         state.board.cellAt(cellNumber(a.x, a.y)).kind = 0;
         state.board.cellAt(cellNumber(b.x, b.y)).kind = 0;
         return;

@@ -28,6 +28,18 @@ public:
     // as for a window that has been closed.
     virtual bool windowRect(WindowHandle window, Rect& rect) = 0;
     virtual bool isMinimised(WindowHandle window) = 0;
+    // Shown, and not cloaked (on another virtual desktop); a minimised window counts as
+    // shown here.
+    virtual bool isVisible(WindowHandle window) = 0;
+    // False while the window takes no input: a modal dialog of its own is open.
+    virtual bool isEnabled(WindowHandle window) = 0;
+    // Whether the window's process runs with higher rights (integrity level) than the
+    // tool: Windows then drops the tool's injected input without a word. False when it
+    // cannot be told.
+    virtual bool runsWithHigherRights(WindowHandle window) = 0;
+    // Whether a screen point lies on a monitor. Elsewhere Windows would put the pointer,
+    // and the click, on the nearest monitor instead.
+    virtual bool onMonitor(std::int32_t x, std::int32_t y) = 0;
     // The window that a click at this screen point would reach (the innermost child),
     // or nullptr where there is none.
     virtual WindowHandle windowAt(std::int32_t x, std::int32_t y) = 0;
@@ -40,10 +52,13 @@ public:
     virtual std::int32_t screenWidth() = 0;
     virtual std::int32_t screenHeight() = 0;
 
-    // One left click, as the game sees it, at a screen point.
-    virtual void leftClickAt(std::int32_t x, std::int32_t y) = 0;
+    // One left click, as the game sees it, at a screen point. False when Windows refused
+    // the press or the release (a secure desktop, a locked workstation).
+    virtual bool leftClickAt(std::int32_t x, std::int32_t y) = 0;
     // Blocks the GUI thread; no message is handled meanwhile.
     virtual void sleepMs(std::int32_t milliseconds) = 0;
+    // A steady clock in milliseconds, the one that hand input is stamped with.
+    virtual std::int64_t nowMs() = 0;
 
     virtual void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y,
                             std::int32_t width, std::int32_t height) = 0;

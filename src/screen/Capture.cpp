@@ -1,6 +1,7 @@
 #include "screen/Capture.h"
 
 #include "AppState.h"
+#include "autoplay/GameView.h"
 #include "platform/GameGeometry.h"
 
 void captureTarget(AppState& state) {
@@ -8,10 +9,11 @@ void captureTarget(AppState& state) {
     // The old picture goes first: it is replaced in any case, and it need not share
     // memory with the new capture's bytes.
     state.screenImage.clear();
-    // Without the game window there is nothing to read. A picture of the whole screen,
-    // or of a minimised window, would only teach the classifier a "blank" tile from
-    // whatever it shows, and that blank is kept for the rest of the run.
-    if (state.targetWindow && !state.platform->isMinimised(state.targetWindow))
+    // Only a game that shows its board is read. A picture of the whole screen, or of a
+    // minimised or hidden window, would only teach the classifier a "blank" tile from
+    // whatever it shows, and that blank is kept for the rest of the run. A game with
+    // higher rights is not played, so it is not read either.
+    if (reachGame(*state.platform, state.targetWindow) == GameReach::readable)
         state.screenImage.loadBmp(state.platform->captureWindowImage(state.targetWindow));
     state.kindCounter = 0;
 }

@@ -29,6 +29,7 @@ void setTimerPeriod(AppState& state, std::int32_t period) {
 }
 
 void holdWhileRunning(AppState& state, bool running) {
+    state.hand = {};  // input from before the start is not the person's now
     state.platform->watchHand(running);
     state.platform->fineTimer(running);
 }

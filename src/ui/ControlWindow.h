@@ -15,9 +15,10 @@ inline constexpr const char* initialCaption = "Morvane";
 inline constexpr const char* startedCaption = "已经开始自动点击";
 inline constexpr const char* stoppedCaption = "已经停止自动点击";
 inline constexpr const char* gameNotFoundCaption = "未找到游戏窗口";
-inline constexpr const char* gameHiddenCaption = "游戏窗口不可见";           // F4, game minimised
-inline constexpr const char* pausedCaption = "游戏窗口不可见，暂停点击";  // started, game hidden
+inline constexpr const char* gameHiddenCaption = "游戏窗口不可见";  // F4: minimised, hidden, no picture
+inline constexpr const char* needAdminCaption = "请以管理员身份运行 Morvane";  // F4: game has higher rights
 }  // namespace text
+// While started, the caption tells why the clicking pauses: autoplay/Pause.h.
 
 inline constexpr std::int32_t sliderMin = 1;
 inline constexpr std::int32_t sliderMax = 1000;

@@ -1,6 +1,7 @@
 #include "ui/Hotkey.h"
 
 #include "AppState.h"
+#include "autoplay/GameView.h"
 #include "screen/Capture.h"
 #include "screen/TileClassifier.h"
 #include "ui/ControlWindow.h"
@@ -30,16 +31,27 @@ void onHotkey(AppState& state, std::int32_t id, std::int32_t /*second*/) {
 }
 
 void startAutoClick(AppState& state) {
-    // Never click blindly: without the game window the clicks would land on whatever
-    // lies at those points. And a pace of 0 or less would lock the controls with
-    // nothing running. Neither starts; the pace controls stay usable.
-    Rect rect;
-    if (!state.targetWindow || !state.platform->windowRect(state.targetWindow, rect)) {
+    // Never click blindly: without the game window the clicks would land on whatever lies
+    // at those points; a game that shows no board, or whose picture could not be taken,
+    // was not read; and a game with higher rights would drop every click. A pace of 0 or
+    // less would lock the controls with nothing running. None of these starts; the pace
+    // controls stay usable.
+    switch (reachGame(*state.platform, state.targetWindow)) {
+    case GameReach::notFound:
         state.controls->setCaption(text::gameNotFoundCaption);
         return;
-    }
-    if (state.platform->isMinimised(state.targetWindow)) {  // nothing was captured either
+    case GameReach::invisible:
         state.controls->setCaption(text::gameHiddenCaption);
+        return;
+    case GameReach::higherRights:
+        state.controls->setCaption(text::needAdminCaption);
+        return;
+    case GameReach::readable:
+        break;
+    }
+    Rect rect;
+    if (state.screenImage.bitDepth() < 0 || !state.platform->windowRect(state.targetWindow, rect)) {
+        state.controls->setCaption(text::gameHiddenCaption);  // the capture failed
         return;
     }
     state.targetRect = rect;
@@ -50,13 +62,13 @@ void startAutoClick(AppState& state) {
     }
     setTimerPeriod(state, period);
     for (Control c : paceControls) state.controls->setDisabled(c, true);
-    state.clicksPaused = false;
+    state.pause = PauseReason::none;
     state.controls->setCaption(text::startedCaption);
 }
 
 void stopAutoClick(AppState& state) {
     for (Control c : paceControls) state.controls->setDisabled(c, false);
-    state.clicksPaused = false;
+    state.pause = PauseReason::none;
     state.controls->setCaption(text::stoppedCaption);
     setTimerPeriod(state, 0);
 }

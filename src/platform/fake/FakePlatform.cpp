@@ -51,6 +51,24 @@ bool FakePlatform::isMinimised(WindowHandle handle) {
     return handle && handle != ownHandle() && windowOf(handle).minimised;
 }
 
+bool FakePlatform::isVisible(WindowHandle handle) {
+    return handle == ownHandle() || (handle && windowOf(handle).alive && !windowOf(handle).hidden);
+}
+
+bool FakePlatform::isEnabled(WindowHandle handle) {
+    return handle == ownHandle() || (handle && !windowOf(handle).disabled);
+}
+
+bool FakePlatform::runsWithHigherRights(WindowHandle handle) {
+    return handle && handle != ownHandle() && windowOf(handle).higherRights;
+}
+
+bool FakePlatform::onMonitor(std::int32_t x, std::int32_t y) {
+    for (const Rect& r : monitors)
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    return false;
+}
+
 void FakePlatform::moveWindowTo(WindowHandle handle, std::int32_t left, std::int32_t top) {
     Rect& r = windowOf(handle).rect;
     r = {left, top, left + r.right - r.left, top + r.bottom - r.top};
@@ -63,7 +81,7 @@ WindowHandle FakePlatform::windowAt(std::int32_t x, std::int32_t y) {
     auto shows = [&](WindowHandle h) {
         for (int depth = 0; h && depth < 64; ++depth) {
             const Window& w = windowOf(h);
-            if (!w.alive || w.minimised) return false;
+            if (!w.alive || w.minimised || w.hidden) return false;
             h = w.parent;
         }
         return true;
@@ -95,11 +113,35 @@ ByteBuffer FakePlatform::captureWindowImage(WindowHandle handle) {
         return screen.toBmp();
     }
     const Window& w = windowOf(handle);
-    if (!w.alive) return {};
+    if (!w.alive || w.captureFails) return {};
+    if (w.hidden) {
+        // Nothing of a window that is not shown is on the screen: all black.
+        Bitmap black;
+        black.create(w.pixels.width(), w.pixels.height(), 24);
+        return black.toBmp();
+    }
     return w.pixels.toBmp();
 }
 
-void FakePlatform::leftClickAt(std::int32_t x, std::int32_t y) { clicks.push_back({nowMs, x, y}); }
+bool FakePlatform::leftClickAt(std::int32_t x, std::int32_t y) {
+    if (!clickAnswers.empty()) {
+        const bool accepted = clickAnswers.front();
+        clickAnswers.erase(clickAnswers.begin());
+        if (!accepted) {
+            ++refusedClicks;
+            return false;
+        }
+    }
+    clicks.push_back({clockMs, x, y});
+    // The tool's own click, as the hand watch sees it: injected press and release.
+    mouse(HandInput::Kind::buttonDown, x, y, true);
+    mouse(HandInput::Kind::buttonUp, x, y, true);
+    return true;
+}
+
+void FakePlatform::mouse(HandInput::Kind kind, std::int32_t x, std::int32_t y, bool injected) {
+    if (handWatched) onHandInput(state_, HandInput{kind, x, y, injected, nowMs()});
+}
 
 void FakePlatform::moveWindow(WindowHandle, std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height) {
@@ -146,8 +188,8 @@ void FakePlatform::runMessageLoop() {
 
 void FakePlatform::setTimer(std::int32_t period) {
     timerRunningPeriod = period;
-    timerStartedAt = nowMs;
-    nextTickAt_ = nowMs + period;
+    timerStartedAt = clockMs;
+    nextTickAt_ = clockMs + period;
     ++timerSchedules;
 }
 
@@ -210,15 +252,15 @@ void FakePlatform::pressF4() {
 }
 
 void FakePlatform::advance(double ms) {
-    const double until = nowMs + ms;
+    const double until = clockMs + ms;
     while (timerRunningPeriod > 0 && nextTickAt_ <= until) {
-        nowMs = std::max(nowMs, nextTickAt_);
+        clockMs = std::max(clockMs, nextTickAt_);
         const double due = nextTickAt_;
         const int schedules = timerSchedules;
         onTick(state_);
         if (timerSchedules != schedules) continue;  // the tick stopped or restarted the timer
         // Ticks that fell due while the handler ran are merged into one, as window timers do.
-        nextTickAt_ = std::max(due + timerRunningPeriod, nowMs);
+        nextTickAt_ = std::max(due + timerRunningPeriod, clockMs);
     }
-    nowMs = std::max(nowMs, until);
+    clockMs = std::max(clockMs, until);
 }

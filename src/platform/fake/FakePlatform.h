@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/HandWatch.h"
 #include "platform/Platform.h"
 #include "screen/Bitmap.h"
 
@@ -28,6 +29,10 @@ public:
         Bitmap pixels;  // what a capture of the window shows (outer rectangle)
         bool alive = true;
         bool minimised = false;
+        bool hidden = false;        // not shown, or cloaked on another virtual desktop
+        bool disabled = false;      // a modal dialog of its own is open
+        bool higherRights = false;  // its process runs with higher rights than the tool
+        bool captureFails = false;  // a capture of it gives nothing
         WindowHandle parent = nullptr;  // for a child window
         WindowHandle owner = nullptr;   // for an owned top-level window (a popup)
     };
@@ -42,8 +47,14 @@ public:
         std::int32_t x, y;
     };
     std::vector<Click> clicks;
-    double nowMs = 0;
+    double clockMs = 0;  // the virtual clock
     std::int32_t screenW = 1280, screenH = 1024;
+    // The monitors; a point on none of them is off the desktop.
+    std::vector<Rect> monitors{Rect{0, 0, 1280, 1024}};
+    // Answers of Windows to the next click attempts, one each (false: refused); an
+    // empty list accepts. A refused click is not in `clicks`.
+    std::vector<bool> clickAnswers;
+    int refusedClicks = 0;
     bool hotkeyTakenElsewhere = false;
     bool failWindowCreation = false;
     int moveWindowCalls = 0;
@@ -77,6 +88,8 @@ public:
     void pressF4();
     // Runs the timer for `ms` of virtual time: each due tick runs onTick.
     void advance(double ms);
+    // A mouse event of the desktop now: seen by the tool only while it watches the hand.
+    void mouse(HandInput::Kind kind, std::int32_t x, std::int32_t y, bool injected = false);
 
     // What runMessageLoop does before "the user closes the window".
     std::function<void()> whileRunning;
@@ -85,13 +98,18 @@ public:
     WindowHandle findWindow(const std::string& caption) override;
     bool windowRect(WindowHandle window, Rect& rect) override;
     bool isMinimised(WindowHandle window) override;
+    bool isVisible(WindowHandle window) override;
+    bool isEnabled(WindowHandle window) override;
+    bool runsWithHigherRights(WindowHandle window) override;
+    bool onMonitor(std::int32_t x, std::int32_t y) override;
     WindowHandle windowAt(std::int32_t x, std::int32_t y) override;
     WindowHandle containerOf(WindowHandle window) override;
     ByteBuffer captureWindowImage(WindowHandle window) override;
     std::int32_t screenWidth() override { return screenW; }
     std::int32_t screenHeight() override { return screenH; }
-    void leftClickAt(std::int32_t x, std::int32_t y) override;
-    void sleepMs(std::int32_t milliseconds) override { nowMs += milliseconds; }
+    bool leftClickAt(std::int32_t x, std::int32_t y) override;
+    void sleepMs(std::int32_t milliseconds) override { clockMs += milliseconds; }
+    std::int64_t nowMs() override { return static_cast<std::int64_t>(clockMs); }
     void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     bool registerHotkey(WindowHandle window, std::int32_t id) override;

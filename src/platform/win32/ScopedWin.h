@@ -1,6 +1,6 @@
 #pragma once
 // Owners for the GDI handles a capture makes, so that every device context, bitmap and
-// selection is given back on every path, early returns included.
+// selection is given back on every path, early returns included; and for kernel handles.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -90,6 +90,28 @@ public:
 private:
     HDC dc_;
     HGDIOBJ previous_;
+};
+
+// A kernel handle (process, token, thread, event); CloseHandle.
+class ScopedHandle {
+public:
+    explicit ScopedHandle(HANDLE handle = nullptr) : handle_(handle) {}
+    ScopedHandle(const ScopedHandle&) = delete;
+    ScopedHandle& operator=(const ScopedHandle&) = delete;
+    ~ScopedHandle() {
+        if (handle_) CloseHandle(handle_);
+    }
+
+    HANDLE get() const { return handle_; }
+    HANDLE release() { return std::exchange(handle_, nullptr); }
+    void reset(HANDLE handle = nullptr) {
+        if (handle_) CloseHandle(handle_);
+        handle_ = handle;
+    }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+private:
+    HANDLE handle_;
 };
 
 }  // namespace win

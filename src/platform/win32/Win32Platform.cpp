@@ -4,9 +4,12 @@
 // ScopedWin.h brings in <windows.h>; commctrl.h needs it first.
 #include <commctrl.h>
 
+#include "platform/win32/MouseWatch.h"
+
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "AppState.h"
 #include "autoplay/Tick.h"
@@ -20,6 +23,7 @@ namespace {
 
 constexpr UINT gbkCodePage = 936;
 constexpr UINT_PTR autoClickTimerId = 1000;
+constexpr UINT handInputMessage = WM_APP + 1;  // from the mouse watch's thread
 constexpr wchar_t controlWindowClass[] = L"MorvaneControlWindow";
 // Child control identifiers: 100 + the control's place in the table. IsDialogMessage
 // sends IDOK (1) and IDCANCEL (2) for Enter and Esc; these never collide with them.
@@ -165,6 +169,9 @@ struct Win32Messages {
             break;
         case WM_HOTKEY:
             if (live) onHotkey(state, static_cast<std::int32_t>(wParam), 0);
+            return 0;
+        case handInputMessage:
+            if (live) onHandInput(state, win::MouseWatch::handInputOf(wParam, lParam));
             return 0;
         case WM_CTLCOLORSTATIC: {
             // Labels: dialog colour behind, text drawn without a background of its own.
@@ -316,6 +323,7 @@ void Win32Controls::setCaption(const std::string& utf8) {
 Win32Platform::Win32Platform(AppState& state) : state_(state) {}
 
 Win32Platform::~Win32Platform() {
+    stopEverythingRunning();
     if (HWND window = asHwnd(controls_.window_)) DestroyWindow(window);
 }
 
@@ -332,6 +340,61 @@ bool Win32Platform::windowRect(WindowHandle window, Rect& rect) {
 }
 
 bool Win32Platform::isMinimised(WindowHandle window) { return IsIconic(asHwnd(window)) != 0; }
+
+bool Win32Platform::isVisible(WindowHandle handle) {
+    HWND window = asHwnd(handle);
+    if (!IsWindowVisible(window)) return false;
+    // A window on another virtual desktop is "visible" but cloaked. DwmGetWindowAttribute
+    // is looked up at run time: cloaking came with Windows 8, and the tool starts on 7.
+    using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+    static const GetAttribute getAttribute = [] {
+        HMODULE dwm = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return dwm ? reinterpret_cast<GetAttribute>(
+                         reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")))
+                   : nullptr;
+    }();
+    constexpr DWORD cloakedAttribute = 14;  // DWMWA_CLOAKED
+    DWORD cloaked = 0;
+    if (getAttribute && getAttribute(window, cloakedAttribute, &cloaked, sizeof(cloaked)) == S_OK &&
+        cloaked != 0)
+        return false;
+    return true;
+}
+
+bool Win32Platform::isEnabled(WindowHandle window) { return IsWindowEnabled(asHwnd(window)) != 0; }
+
+namespace {
+// The integrity level of a process (a mandatory label's RID: 0x2000 medium, 0x3000
+// high, ...), or -1 when it cannot be read.
+long integrityLevel(HANDLE process) {
+    win::ScopedHandle token;
+    HANDLE opened = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &opened)) return -1;
+    token.reset(opened);
+    DWORD size = 0;
+    GetTokenInformation(token.get(), TokenIntegrityLevel, nullptr, 0, &size);
+    if (size < sizeof(TOKEN_MANDATORY_LABEL)) return -1;
+    std::vector<unsigned char> buffer(size);
+    if (!GetTokenInformation(token.get(), TokenIntegrityLevel, buffer.data(), size, &size)) return -1;
+    const PSID sid = reinterpret_cast<TOKEN_MANDATORY_LABEL*>(buffer.data())->Label.Sid;
+    if (!IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0) return -1;
+    return static_cast<long>(*GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1u));
+}
+}  // namespace
+
+bool Win32Platform::runsWithHigherRights(WindowHandle window) {
+    DWORD processId = 0;
+    if (!GetWindowThreadProcessId(asHwnd(window), &processId) || processId == 0) return false;
+    win::ScopedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process) return false;  // cannot be told
+    const long game = integrityLevel(process.get());
+    const long own = integrityLevel(GetCurrentProcess());
+    return game >= 0 && own >= 0 && game > own;
+}
+
+bool Win32Platform::onMonitor(std::int32_t x, std::int32_t y) {
+    return MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONULL) != nullptr;
+}
 
 WindowHandle Win32Platform::windowAt(std::int32_t x, std::int32_t y) {
     return WindowFromPoint(POINT{x, y});
@@ -415,7 +478,7 @@ ByteBuffer Win32Platform::captureWindowImage(WindowHandle handle) {
 std::int32_t Win32Platform::screenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 std::int32_t Win32Platform::screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
-void Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
+bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     // mouse_event names physical buttons, and Windows applies the user's button swap to
     // injected input as well: with swapped buttons, LEFTDOWN would reach the game as a
     // right click. The physical right button is the logical left one then.
@@ -433,7 +496,7 @@ void Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) return false;
     // Rounded up, so that scaling back (dx * width / 65536) gives exactly x.
     const auto normalise = [](std::int64_t offset, std::int64_t size) {
         return static_cast<LONG>((offset * 65536 + size - 1) / size);
@@ -447,12 +510,16 @@ void Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     }
     inputs[0].mi.dwFlags = at | down;
     inputs[1].mi.dwFlags = at | up;
-    SendInput(2, inputs, sizeof(INPUT));
+    // Windows says how many events it took: none on a secure desktop or a locked
+    // workstation. A click half taken is no click either.
+    return SendInput(2, inputs, sizeof(INPUT)) == 2;
 }
 
 void Win32Platform::sleepMs(std::int32_t milliseconds) {
     Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
 }
+
+std::int64_t Win32Platform::nowMs() { return static_cast<std::int64_t>(GetTickCount64()); }
 
 void Win32Platform::moveWindow(WindowHandle window, std::int32_t x, std::int32_t y,
                                std::int32_t width, std::int32_t height) {
@@ -465,8 +532,15 @@ bool Win32Platform::registerHotkey(WindowHandle window, std::int32_t id) {
 }
 
 void Win32Platform::watchHand(bool on) {
-    if (on == handWatched_) return;
-    handWatched_ = on;
+    if (!on) {
+        mouseWatch_.reset();  // takes the hook away and ends its thread
+        return;
+    }
+    HWND window = asHwnd(controls_.window_);
+    if (mouseWatch_ || !window) return;
+    auto watch = std::make_unique<win::MouseWatch>();
+    // Without the hook (Windows refused it) the tool clicks as it did before it watched.
+    if (watch->start(window, handInputMessage)) mouseWatch_ = std::move(watch);
 }
 
 void Win32Platform::fineTimer(bool on) {

@@ -1,12 +1,15 @@
 #pragma once
 // The Windows side of the tool, kept apart from the portable logic the way a GUI
 // backend is. What it implements, all with the W API (user32, gdi32, comctl32):
-//   - Platform: FindWindowW by UTF-8 caption, GetWindowRect, IsIconic, the window under
-//     a point with its parents and owners, screen size, the capture
-//     of a window or the screen as 24-bit BMP bytes, clicks (SendInput, the point carried
-//     by the press and the release),
-//     Sleep, MoveWindow, RegisterHotKey for F4, and the control window's class, common
+//   - Platform: FindWindowW by UTF-8 caption, GetWindowRect, IsIconic, IsWindowVisible
+//     and cloaking, IsWindowEnabled, the integrity level of the window's process, the
+//     window under a point with its parents and owners, the monitors, screen size, the
+//     capture of a window or the screen as 24-bit BMP bytes, clicks (SendInput, the point
+//     carried by the press and the release, its count checked), Sleep, GetTickCount64,
+//     MoveWindow, RegisterHotKey for F4, and the control window's class, common
 //     controls and message loop;
+//   - the watch on the person's mouse (a low-level hook on its own thread, MouseWatch.h)
+//     while auto-clicking runs, its events passed on to the control logic;
 //   - Controls: the control window with its eleven controls, the auto-click timer and
 //     the caption; edit texts are handed over as GBK bytes;
 //   - the user's own actions (typing, slider moves, button clicks), timer ticks and F4
@@ -14,12 +17,16 @@
 //   - showFatalErrorBox, the handler that the program installs for fatalError.
 // No Windows header here: handles are kept as void*.
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 
 #include "platform/Platform.h"
 
 struct AppState;
+namespace win {
+class MouseWatch;
+}
 
 class Win32Controls final : public Controls {
 public:
@@ -61,13 +68,18 @@ public:
     WindowHandle findWindow(const std::string& caption) override;
     bool windowRect(WindowHandle window, Rect& rect) override;
     bool isMinimised(WindowHandle window) override;
+    bool isVisible(WindowHandle window) override;
+    bool isEnabled(WindowHandle window) override;
+    bool runsWithHigherRights(WindowHandle window) override;
+    bool onMonitor(std::int32_t x, std::int32_t y) override;
     WindowHandle windowAt(std::int32_t x, std::int32_t y) override;
     WindowHandle containerOf(WindowHandle window) override;
     ByteBuffer captureWindowImage(WindowHandle window) override;
     std::int32_t screenWidth() override;
     std::int32_t screenHeight() override;
-    void leftClickAt(std::int32_t x, std::int32_t y) override;
+    bool leftClickAt(std::int32_t x, std::int32_t y) override;
     void sleepMs(std::int32_t milliseconds) override;
+    std::int64_t nowMs() override;
     void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     bool registerHotkey(WindowHandle window, std::int32_t id) override;
@@ -87,7 +99,7 @@ private:
     AppState& state_;
     Win32Controls controls_;
     bool classRegistered_ = false;
-    bool handWatched_ = false;
+    std::unique_ptr<win::MouseWatch> mouseWatch_;  // while auto-clicking runs
     bool fineTimer_ = false;
 };
 

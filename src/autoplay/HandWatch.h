@@ -1,0 +1,42 @@
+#pragma once
+// The person at the mouse comes first. While auto-clicking runs the platform reports
+// every mouse event of the desktop (a low-level hook on Windows); here it is decided
+// which of them are the person's, and whether the person's mouse is still.
+#include <array>
+#include <cstdint>
+
+struct AppState;
+
+struct HandInput {
+    enum class Kind { motion, buttonDown, buttonUp, wheel };
+    Kind kind = Kind::motion;
+    std::int32_t x = 0, y = 0;  // screen point
+    bool injected = false;      // sent by a program, the tool's own clicks included
+    std::int64_t timeMs = 0;    // Platform::nowMs when it happened
+};
+
+// Clicking waits until the person's mouse has been still this long, with no button held.
+inline constexpr std::int64_t handStillMs = 1000;
+// Under Wine the X server echoes the tool's own pointer moves back as input that no
+// program injected, at the point moved to. Motion to one of the tool's recent click
+// points within this time is taken for such an echo.
+inline constexpr std::int64_t ownEchoMs = 2000;
+
+struct HandWatch {
+    struct Point {
+        std::int32_t x, y;
+        std::int64_t timeMs;
+    };
+    bool moved = false;          // the person has used the mouse since the start
+    std::int64_t lastMs = 0;     // ... last at this time
+    bool buttonHeld = false;     // a button the person pressed is still down
+    std::array<Point, 4> ownClicks{};  // the tool's last click points, newest first
+    int ownClickCount = 0;
+};
+
+// A mouse event of the desktop, as the platform saw it.
+void onHandInput(AppState& state, const HandInput& input);
+// The tool clicked here: the echo of this point is the tool's own.
+void noteOwnClick(AppState& state, std::int32_t x, std::int32_t y, std::int64_t timeMs);
+// Whether the person is using the mouse now: a button held, or input within handStillMs.
+bool handAtMouse(const AppState& state, std::int64_t nowMs);

@@ -1,0 +1,116 @@
+#include "platform/win32/MouseWatch.h"
+
+#include <cstdint>
+
+namespace win {
+
+namespace {
+
+// Where the hook of this thread posts its events. The hook procedure has no context of
+// its own, and it runs only on the thread that installed it.
+thread_local HWND postTo = nullptr;
+thread_local UINT postAs = 0;
+
+struct StartInfo {
+    HWND window;
+    UINT message;
+    HANDLE ready;
+    bool installed;
+};
+
+// lParam: x and y as 16-bit values, the kind, and the injected flag; wParam: the time.
+LPARAM pack(HandInput::Kind kind, POINT point, bool injected) {
+    return static_cast<LPARAM>(static_cast<std::uint16_t>(point.x)) |
+           static_cast<LPARAM>(static_cast<std::uint16_t>(point.y)) << 16 |
+           static_cast<LPARAM>(kind) << 32 | static_cast<LPARAM>(injected ? 1 : 0) << 40;
+}
+
+bool kindOf(WPARAM message, HandInput::Kind& kind) {
+    switch (message) {
+    case WM_MOUSEMOVE: kind = HandInput::Kind::motion; return true;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN: kind = HandInput::Kind::buttonDown; return true;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_XBUTTONUP: kind = HandInput::Kind::buttonUp; return true;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: kind = HandInput::Kind::wheel; return true;
+    default: return false;
+    }
+}
+
+LRESULT CALLBACK mouseHook(int code, WPARAM wParam, LPARAM lParam) {
+    HandInput::Kind kind;
+    if (code == HC_ACTION && postTo && kindOf(wParam, kind)) {
+        const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+        // Posted, never sent: the event goes on at once, the GUI thread reads it when free
+        // (before its next timer tick, which comes only with an empty queue).
+        PostMessageW(postTo, postAs, static_cast<WPARAM>(GetTickCount64()),
+                     pack(kind, event->pt, (event->flags & LLMHF_INJECTED) != 0));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+DWORD WINAPI watchThread(void* parameter) {
+    auto* start = static_cast<StartInfo*>(parameter);
+    postTo = start->window;
+    postAs = start->message;
+    MSG message;
+    PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // the queue, for WM_QUIT
+    HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, mouseHook, GetModuleHandleW(nullptr), 0);
+    start->installed = hook != nullptr;
+    SetEvent(start->ready);  // `start` is the caller's and gone from here on
+    if (!hook) return 1;
+    // Windows calls the hook from this loop.
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    UnhookWindowsHookEx(hook);
+    return 0;
+}
+
+}  // namespace
+
+bool MouseWatch::start(HWND window, UINT message) {
+    if (thread_) return true;
+    ScopedHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!ready) return false;
+    StartInfo info{window, message, ready.get(), false};
+    DWORD id = 0;
+    ScopedHandle thread(CreateThread(nullptr, 0, watchThread, &info, 0, &id));
+    if (!thread) return false;
+    HANDLE both[] = {ready.get(), thread.get()};
+    WaitForMultipleObjects(2, both, FALSE, INFINITE);
+    if (!info.installed) {
+        WaitForSingleObject(thread.get(), INFINITE);
+        return false;
+    }
+    thread_.reset(thread.release());
+    threadId_ = id;
+    return true;
+}
+
+void MouseWatch::stop() {
+    if (!thread_) return;
+    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread_.get(), INFINITE);
+    thread_.reset();
+    threadId_ = 0;
+}
+
+HandInput MouseWatch::handInputOf(WPARAM wParam, LPARAM lParam) {
+    const auto bits = static_cast<std::uint64_t>(lParam);
+    HandInput input;
+    input.x = static_cast<std::int16_t>(bits & 0xFFFF);
+    input.y = static_cast<std::int16_t>((bits >> 16) & 0xFFFF);
+    input.kind = static_cast<HandInput::Kind>((bits >> 32) & 0xFF);
+    input.injected = ((bits >> 40) & 1) != 0;
+    input.timeMs = static_cast<std::int64_t>(wParam);
+    return input;
+}
+
+}  // namespace win

@@ -1,0 +1,36 @@
+#pragma once
+// The watch on the person's mouse: a low-level mouse hook on a thread of its own, which
+// posts every mouse event of the desktop to a window of the GUI thread.
+//
+// A thread of its own because every mouse event of the desktop, the tool's own clicks
+// included, waits until the low-level hooks have returned; in the GUI thread, which
+// blocks 10 ms inside each pair, the clicks of a pair would reach the game only after
+// the tick.
+#include "platform/win32/ScopedWin.h"
+
+#include "autoplay/HandWatch.h"
+
+namespace win {
+
+class MouseWatch {
+public:
+    MouseWatch() = default;
+    MouseWatch(const MouseWatch&) = delete;
+    MouseWatch& operator=(const MouseWatch&) = delete;
+    ~MouseWatch() { stop(); }
+
+    // Installs the hook; each event reaches `window` as `message`, to be read back with
+    // handInputOf. False (and nothing running) when the hook could not be installed.
+    bool start(HWND window, UINT message);
+    // Takes the hook away and ends its thread.
+    void stop();
+    bool running() const { return static_cast<bool>(thread_); }
+
+    static HandInput handInputOf(WPARAM wParam, LPARAM lParam);
+
+private:
+    ScopedHandle thread_;
+    DWORD threadId_ = 0;
+};
+
+}  // namespace win
