@@ -12,6 +12,8 @@ packages=(
   # running it: Wine on a virtual display, Wine's own fonts (the title bar buttons are
   # drawn with its Marlett), a Chinese font, screenshots
   wine wine64 fonts-wine xvfb xauth x11-utils fonts-wqy-microhei imagemagick python3
+  # a hand at the mouse in the end-to-end tests: X pointer motion
+  xdotool
   # the release: unzip to list what the zip holds
   unzip
 )

@@ -12,12 +12,11 @@ import os
 import subprocess
 import time
 
-from harness import (BUTTON_3, NOT_FOUND, PACE_CONTROLS, STARTED, STOPPED, Failure, Run, Tool,
-                     after_a_pair, check, check_pairs_clicked, clearable_board, click_x, click_y,
+from harness import (BUTTON_3, COVERED, HAND, INVISIBLE, NOT_FOUND, PACE_CONTROLS, STARTED, STOPPED, Failure,
+                     Run, Tool, after_a_pair, check, check_pairs_clicked, clearable_board, click_x, click_y,
                      run_scenarios, settled_clicks, wait_until, win_path)
 
 PACE = 200  # ms a pair: room to act between two pairs, and a pair in flight is easy to tell
-PAUSED = "游戏窗口不可见，暂停点击"
 
 
 class FaultRun(Run):
@@ -117,9 +116,9 @@ def only_the_game_was_clicked(run, board):
     return len(got)
 
 
-def paused_without_clicks(run, board):
-    """The tool holds its clicks back and says so; nothing is clicked for three periods."""
-    run.user.wait_caption(PAUSED, 40)
+def paused_without_clicks(run, board, caption):
+    """The tool holds its clicks back and says why; nothing is clicked for three periods."""
+    run.user.wait_caption(caption, 40)
     settled_clicks(board)
     count = len(presses(run))
     time.sleep(3 * PACE / 1000)
@@ -160,15 +159,15 @@ def game_closed_while_running(run):
     return f"{count} presses, all on the game; {NOT_FOUND} {took * 1000:.0f} ms after the close; new game cleared" + note
 
 
-def paused_then_finished(run, seed, hide, show):
+def paused_then_finished(run, seed, hide, show, caption):
     """The game goes out of view while the tool plays (`hide`, given the board) and comes
-    back (`show`): the tool pauses without a click anywhere, then clears the board by
-    itself. Returns the number of presses, all of them on the game."""
+    back (`show`): the tool pauses without a click anywhere, saying why (`caption`), then
+    clears the board by itself. Returns the number of presses, all of them on the game."""
     cells = clearable_board(seed=seed)
     board = run.board(cells=cells)
     start_playing(run, board)
     hide(board)
-    paused_without_clicks(run, board)
+    paused_without_clicks(run, board, caption)
     show(board)
     finishes_by_itself(run, board, cells, board.outer[:2])
     count = only_the_game_was_clicked(run, board)
@@ -188,7 +187,7 @@ def game_minimised_while_running(run):
         run.user.cmd("showgame 9")  # SW_RESTORE
         wait_until(lambda: run.user.game() == place[0], 10, "the game window to be restored")
 
-    count = paused_then_finished(run, 33, minimise, restore)
+    count = paused_then_finished(run, 33, minimise, restore, INVISIBLE)
     return f"paused while minimised; restored, cleared without F4; {count} presses, all on the game"
 
 
@@ -203,7 +202,7 @@ def covered_while_running(run):
         on_cover = int(run.user.cmd("uncover"))
         check(on_cover == 0, f"{on_cover} clicks landed on the cover")
 
-    count = paused_then_finished(run, 34, cover, uncover)
+    count = paused_then_finished(run, 34, cover, uncover, COVERED)
     return f"paused under the cover, none of its clicks; cleared without F4; {count} presses, all on the game"
 
 
@@ -236,8 +235,66 @@ def tool_window_over_the_board(run):
     # The tool's own window (topmost, 285 x 162) over the click points of columns 1 to 9,
     # rows 1 to 4; then back to its corner.
     count = paused_then_finished(run, 39, lambda board: run.user.cmd(f"movetool {board.outer[0]} {board.outer[1] + 150}"),
-                                 lambda board: run.user.cmd("movetool 995 0"))
+                                 lambda board: run.user.cmd("movetool 995 0"), COVERED)
     return f"paused under its own window; cleared without F4 once it moved away; {count} presses, all on the game"
+
+
+def hand_on_the_mouse(run):
+    """The person moves the mouse over the game while the tool plays (X input, which reaches
+    Wine as input that no program injected): no press from the first motion until the mouse
+    has been still for a second, the caption says why, then the board is finished without F4."""
+    cells = clearable_board(seed=41)
+    board = run.board(cells=cells)
+    start_playing(run, board)
+    left, top = board.outer[:2]
+
+    def move(i):
+        subprocess.run(["xdotool", "mousemove", str(left + 300 + 7 * (i % 20)), str(top + 120)], check=True)
+
+    move(0)
+    first = time.monotonic()
+    # A pair whose tick began before the motion reached the tool may still end.
+    time.sleep(0.3)
+    before = len(presses(run))
+    check(before % 2 == 0, "a pair cut in two")
+    while time.monotonic() - first < 2.0:
+        time.sleep(0.1)
+        move(int((time.monotonic() - first) * 10) + 1)
+        last = time.monotonic()  # the motion is on its way to Wine by now
+    check(run.user.caption() == HAND, f"the caption while the mouse moves is {run.user.caption()!r}")
+    check(len(presses(run)) == before, f"{len(presses(run)) - before} presses while the person moved the mouse")
+    # The next press comes once the mouse has been still for a second, and not before.
+    wait_until(lambda: len(presses(run)) > before, 10, "clicking to resume by itself")
+    resumed = time.monotonic() - last
+    check(resumed >= 0.95, f"clicking resumed {resumed:.2f} s after the last motion, before the still second")
+    wait_until(lambda: run.user.caption() in (STARTED, STOPPED), 5, "the caption to say it clicks again")
+    finishes_by_itself(run, board, cells, board.outer[:2])
+    count = only_the_game_was_clicked(run, board)
+    closes_with_zero(run)
+    return (f"{before // 2} pairs, none while the mouse moved for {last - first:.1f} s; resumed "
+            f"{resumed:.2f} s after the last motion; cleared without F4; {count} presses, all on the game")
+
+
+def game_dialog_while_running(run):
+    """The game opens a modal dialog of its own (owned, the game disabled) over the board
+    after five pairs, for three seconds: no press on the dialog nor on the disabled game,
+    the caption says why, no pair is lost, and the board is finished without F4."""
+    cells = clearable_board(seed=42)
+    board = run.board(cells=cells, modal=(10, 3000))
+    start_playing(run, board)
+    wait_until(lambda: board.first("dialog open"), 30, "the game's dialog")
+    run.user.wait_caption(COVERED, 5)
+    wait_until(lambda: board.first("dialog closed"), 10, "the dialog to close")
+    finishes_by_itself(run, board, cells, board.outer[:2])
+    lines = board.lines()
+    opened = next(i for i, l in enumerate(lines) if l.startswith("dialog open"))
+    closed = next(i for i, l in enumerate(lines) if l.startswith("dialog closed"))
+    check(not any(l.startswith("dialogclick") for l in lines), "a click landed on the game's dialog")
+    during = [l for l in lines[opened:closed] if l.startswith("click ")]
+    check(not during, f"{len(during)} clicks reached the game while its dialog was open")
+    count = only_the_game_was_clicked(run, board)
+    closes_with_zero(run)
+    return f"paused while the game's dialog was open, no click on it; cleared without F4; {count} presses, all on the game"
 
 
 def f4_held_down(run):
@@ -340,7 +397,8 @@ def fatal_error_box(run):
 
 
 SCENARIOS = [game_closed_while_running, game_minimised_while_running, covered_while_running,
-             moved_while_running, tool_window_over_the_board, f4_held_down, second_copy, tool_closed_while_clicking, fatal_error_box]
+             moved_while_running, tool_window_over_the_board, hand_on_the_mouse, game_dialog_while_running,
+             f4_held_down, second_copy, tool_closed_while_clicking, fatal_error_box]
 
 
 if __name__ == "__main__":

@@ -18,6 +18,10 @@ COLUMNS, ROWS = 19, 11
 STARTED = "已经开始自动点击"
 STOPPED = "已经停止自动点击"
 NOT_FOUND = "未找到游戏窗口"
+# Why the clicking pauses while started.
+INVISIBLE = "游戏窗口不可见，暂停点击"
+COVERED = "游戏窗口被遮挡，暂停点击"
+HAND = "检测到鼠标操作，暂停点击"
 
 # Control ids of the tool's window (100 + place in its table).
 CHECK_BOX_1, BUTTON_3, LABEL_2, EDIT_1, LABEL_4, SLIDER_1, EDIT_2 = 100, 101, 102, 103, 104, 105, 106
@@ -57,7 +61,7 @@ class Click:
 class PracticeBoard:
     """The stand-in game window and its log."""
 
-    def __init__(self, exe, workdir, cells=None, seed=None, pos=(100, 100), drop=0, frame=None):
+    def __init__(self, exe, workdir, cells=None, seed=None, pos=(100, 100), drop=0, frame=None, modal=None):
         self.log_path = os.path.join(workdir, f"board-{time.monotonic_ns()}.log")
         args = ["wine", exe, "--log", win_path(self.log_path), "--pos", f"{pos[0]},{pos[1]}"]
         if cells is not None:
@@ -72,6 +76,8 @@ class PracticeBoard:
             args += ["--drop", str(drop)]
         if frame:
             args += ["--frame", frame]
+        if modal:  # (after this many clicks, for this many ms)
+            args += ["--modal", f"{modal[0]},{modal[1]}"]
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         start = wait_until(lambda: self.first("start "), 30, "the practice board's start line")
         self.outer = tuple(int(v) for v in start.split()[1:5])

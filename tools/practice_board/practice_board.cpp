@@ -2,7 +2,8 @@
 // caption, geometry and rules, and a log of everything that happens to it for tests.
 //
 //   practice_board.exe [--seed N] [--board FILE] [--kinds K] [--tiles T] [--pos X,Y]
-//                      [--size W,H] [--frame standard|thick|tool|dialog] [--drop P] [--log FILE]
+//                      [--size W,H] [--frame standard|thick|tool|dialog] [--drop P]
+//                      [--modal AFTER,MS] [--log FILE]
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -44,6 +45,9 @@ struct Options {
     // caption bar). Drawn by the board itself.
     int extraSide = 0, extraTop = 0;
     double dropPercent = 0;
+    // After this many clicks the game opens a modal dialog of its own over the board for
+    // modalMs milliseconds (0: never).
+    int modalAfter = 0, modalMs = 0;
     std::wstring logFile;
 };
 
@@ -97,6 +101,8 @@ struct App {
     RECT lastRect{};
     std::map<int, practice::Picture> pictures;
     std::vector<std::uint32_t> frame;
+    int clicks = 0;
+    HWND dialog = nullptr;  // the modal dialog while it is open
 };
 App* app = nullptr;
 
@@ -253,6 +259,62 @@ const char* clickCell(int column, int row, bool& removed) {
     return "move";
 }
 
+constexpr UINT_PTR closeDialogTimer = 2;
+// Where the dialog lies, from the game window's outer corner: over the click points of
+// columns 7 to 19 in rows 2 to 6.
+constexpr RECT dialogPlace{200, 220, 620, 380};
+
+LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_LBUTTONDOWN: {
+            POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(window, &screen);
+            app->log.format("dialogclick %.3f %ld %ld", app->log.elapsedMs(), static_cast<long>(screen.x),
+                            static_cast<long>(screen.y));
+            return 0;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window, &ps);
+            RECT r;
+            GetClientRect(window, &r);
+            FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+            DrawTextW(dc, L"\u6e38\u620f\u63d0\u793a", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            EndPaint(window, &ps);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+// As a modal dialog does: an owned window over the board, and the game takes no input.
+void openDialog(HWND game) {
+    RECT outer;
+    GetWindowRect(game, &outer);
+    app->dialog = CreateWindowExW(0, L"MorvanePracticeDialog", L"\u63d0\u793a", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                  outer.left + dialogPlace.left, outer.top + dialogPlace.top,
+                                  dialogPlace.right - dialogPlace.left, dialogPlace.bottom - dialogPlace.top, game,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!app->dialog) fail("cannot open the dialog");
+    EnableWindow(game, FALSE);
+    UpdateWindow(app->dialog);
+    GdiFlush();
+    RECT r;
+    GetWindowRect(app->dialog, &r);
+    app->log.format("dialog open %ld %ld %ld %ld", static_cast<long>(r.left), static_cast<long>(r.top),
+                    static_cast<long>(r.right), static_cast<long>(r.bottom));
+    SetTimer(game, closeDialogTimer, static_cast<UINT>(app->options.modalMs), nullptr);
+}
+
+void closeDialog(HWND game) {
+    KillTimer(game, closeDialogTimer);
+    EnableWindow(game, TRUE);  // first, so that the activation goes back to the game
+    DestroyWindow(app->dialog);
+    app->dialog = nullptr;
+    app->log.write("dialog closed");
+}
+
 void onLeftButtonDown(HWND window, LPARAM lParam) {
     POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ClientToScreen(window, &screen);
@@ -273,6 +335,7 @@ void onLeftButtonDown(HWND window, LPARAM lParam) {
         if (tileCount(app->grid) == 0) app->log.write("cleared");
     }
     if (!drop && hit.column != 0) InvalidateRect(window, nullptr, FALSE);
+    if (++app->clicks == app->options.modalAfter) openDialog(window);
 }
 
 void onMoveOrSize(HWND window) {
@@ -314,6 +377,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 1;  // WM_PAINT covers every pixel
         case WM_LBUTTONDOWN:
             onLeftButtonDown(window, lParam);
+            return 0;
+        case WM_TIMER:
+            if (wParam == closeDialogTimer && app->dialog) closeDialog(window);
             return 0;
         case WM_MOVE:
             onMoveOrSize(window);
@@ -399,6 +465,8 @@ Options parseOptions() {
             wchar_t* end = nullptr;
             o.dropPercent = std::wcstod(value.c_str(), &end);
             ok = !value.empty() && *end == L'\0' && o.dropPercent >= 0 && o.dropPercent <= 100;
+        } else if (name == L"--modal") {
+            ok = parsePair(value, o.modalAfter, o.modalMs) && o.modalAfter > 0 && o.modalMs > 0;
         } else if (name == L"--log") {
             o.logFile = value;
         } else {
@@ -462,6 +530,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = L"MorvanePracticeBoard";
     if (!RegisterClassExW(&wc)) fail("RegisterClassExW failed");
+    WNDCLASSEXW dialogClass = wc;
+    dialogClass.lpfnWndProc = dialogProc;
+    dialogClass.lpszClassName = L"MorvanePracticeDialog";
+    if (!RegisterClassExW(&dialogClass)) fail("RegisterClassExW failed for the dialog");
     const std::wstring caption = fromUtf8(practice::caption);
     HWND window = CreateWindowExW(o.exStyle, wc.lpszClassName, caption.c_str(), o.style, o.x, o.y, o.width,
                                   o.height, nullptr, nullptr, instance, nullptr);

@@ -502,17 +502,21 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
         return static_cast<LONG>((offset * 65536 + size - 1) / size);
     };
     const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-    INPUT inputs[2]{};
+    INPUT inputs[3]{};
     for (INPUT& input : inputs) {
         input.type = INPUT_MOUSE;
         input.mi.dx = normalise(x - left, width);
         input.mi.dy = normalise(y - top, height);
     }
-    inputs[0].mi.dwFlags = at | down;
-    inputs[1].mi.dwFlags = at | up;
+    // A motion of its own first, then the press and the release at the same point: while
+    // a low-level mouse hook is installed (the tool's own, while it clicks), Wine took a
+    // press that carried its motion at the pointer's previous place.
+    inputs[0].mi.dwFlags = at;
+    inputs[1].mi.dwFlags = at | down;
+    inputs[2].mi.dwFlags = at | up;
     // Windows says how many events it took: none on a secure desktop or a locked
     // workstation. A click half taken is no click either.
-    return SendInput(2, inputs, sizeof(INPUT)) == 2;
+    return SendInput(3, inputs, sizeof(INPUT)) == 3;
 }
 
 void Win32Platform::sleepMs(std::int32_t milliseconds) {
