@@ -3,7 +3,8 @@
 # repetitions, then callgrind instruction counts (exact, repeatable) for the tick on
 # its worst boards and for one classification (first of a run, and a later one).
 # Then the Windows program under Wine on a virtual display (bench/wine/wine_bench.py):
-# capture + classification, the timer at the fastest pace, a full board, memory, size.
+# capture + classification, the timer at the fastest pace, a full board, memory, size;
+# then full boards played by this program and the previous release's, side by side.
 # Extra arguments go to the benchmark binary, e.g. --benchmark_filter=FindPair.
 # MORVANE_BENCH=native or MORVANE_BENCH=wine runs one part only. The Wine part uses a
 # prefix of its own (MORVANE_WINEPREFIX, default ~/.cache/morvane/wine64-bench), so
@@ -12,6 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 part=${MORVANE_BENCH:-all}
+# The commit of the previous release (1.0.0), which the Wine part plays against.
+previous_release=0c01d21
 
 ./scripts/deps.sh
 
@@ -51,3 +54,14 @@ wine_prefix_setup
 xvfb_start
 wineserver -p  # one wineserver for all the programs of the run
 python3 bench/wine/wine_bench.py --build "$win"
+
+# The same full boards played by the previous release's program, built from its commit.
+echo "== this version against the previous release ($previous_release)"
+previous=build/previous
+rm -rf "$previous"
+mkdir -p "$previous/src"
+git archive "$previous_release" | tar -x -C "$previous/src"
+cmake -S "$previous/src" -B "$previous/win" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" --no-warn-unused-cli >/dev/null
+cmake --build "$previous/win" -j2 --target morvane >/dev/null
+python3 bench/wine/side_by_side.py --build "$win" --previous "$previous/win/morvane.exe"

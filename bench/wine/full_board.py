@@ -77,13 +77,14 @@ def baseline_memory(build):
         process.wait(15)
 
 
-def play(build, user, workdir, seed, timer_ms=None, memory=False, f4_after=3):
-    """One full board at the fastest pace; returns the figures as a dict."""
+def play(build, user, workdir, seed, timer_ms=None, memory=False, f4_after=3, morvane=None):
+    """One full board at the fastest pace, by the build's morvane.exe or by `morvane`;
+    returns the figures as a dict."""
     cells = clearable_board(seed=seed)
     tiles = sum(1 for k in cells if k)
     board = PracticeBoard(exe(build, "tools/practice_board/practice_board.exe"), workdir, cells=cells,
                           pos=(60, 120))
-    tool = Tool(exe(build, "morvane.exe"), user)
+    tool = Tool(morvane or exe(build, "morvane.exe"), user)
     result = {"seed": seed}
     try:
         time.sleep(0.3)  # both windows painted
