@@ -7,6 +7,7 @@
 //   pair     the tick clicks a pair as the tool does (the platform's leftClickAt, 10 ms,
 //            leftClickAt) on this program's own window: the interval between ticks, and
 //            the time of one leftClickAt
+//   watched  the pair again, with the watch on the person's mouse (a low-level hook)
 //   check    the look at the game that comes before each pair (its rectangle, minimised
 //            or not, the window under both click points): this window plays the game
 //
@@ -25,6 +26,7 @@
 
 #include "AppState.h"
 #include "autoplay/GameView.h"
+#include "platform/win32/MouseWatch.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace {
@@ -152,6 +154,25 @@ int main(int argc, char** argv) {
         periods.push_back(pair.starts[i] - pair.starts[i - 1]);
     report("timer_pair_period", periods);
     report("left_click_at", pair.clickTimes);
+
+    // The same with the watch on the person's mouse, as while the tool clicks: every
+    // event of the clicks passes its low-level hook first.
+    {
+        win::MouseWatch watch;
+        if (!watch.start(window, WM_APP + 1)) {
+            std::fprintf(stderr, "the mouse watch did not start\n");
+            return 1;
+        }
+        Run watched;
+        watched.clicks = true;
+        watched.wanted = ticks;
+        measure(window, watched);
+        periods.clear();
+        for (std::size_t i = 1; i < watched.starts.size(); ++i)
+            periods.push_back(watched.starts[i] - watched.starts[i - 1]);
+        report("timer_pair_period_watched", periods);
+        report("left_click_at_watched", watched.clickTimes);
+    }
 
     state.platform = &win32;
     state.targetWindow = window;

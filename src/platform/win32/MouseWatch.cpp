@@ -44,12 +44,13 @@ bool kindOf(WPARAM message, HandInput::Kind& kind) {
 
 LRESULT CALLBACK mouseHook(int code, WPARAM wParam, LPARAM lParam) {
     HandInput::Kind kind;
-    if (code == HC_ACTION && postTo && kindOf(wParam, kind)) {
-        const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+    const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+    // Injected input (the tool's own clicks among it) is never the person's: it goes on
+    // at once, and the tool's own clicks cost no more than the hook's call.
+    if (code == HC_ACTION && postTo && !(event->flags & LLMHF_INJECTED) && kindOf(wParam, kind)) {
         // Posted, never sent: the event goes on at once, the GUI thread reads it when free
         // (before its next timer tick, which comes only with an empty queue).
-        PostMessageW(postTo, postAs, static_cast<WPARAM>(GetTickCount64()),
-                     pack(kind, event->pt, (event->flags & LLMHF_INJECTED) != 0));
+        PostMessageW(postTo, postAs, static_cast<WPARAM>(GetTickCount64()), pack(kind, event->pt, false));
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -83,6 +84,8 @@ bool MouseWatch::start(HWND window, UINT message) {
     DWORD id = 0;
     ScopedHandle thread(CreateThread(nullptr, 0, watchThread, &info, 0, &id));
     if (!thread) return false;
+    // Every mouse event of the desktop waits for the hook: let it run as soon as it can.
+    SetThreadPriority(thread.get(), THREAD_PRIORITY_TIME_CRITICAL);
     HANDLE both[] = {ready.get(), thread.get()};
     WaitForMultipleObjects(2, both, FALSE, INFINITE);
     if (!info.installed) {

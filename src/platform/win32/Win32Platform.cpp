@@ -485,13 +485,10 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
     const DWORD down = swapped ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     const DWORD up = swapped ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    // The press and the release carry the point themselves (absolute, on the virtual
-    // desktop), and their motion is what puts the pointer there. A button event without a
-    // position acts wherever the pointer is when the event is processed, and a pointer
-    // motion still queued from the previous click can move it back there: at a fast pace
-    // that clicked the previous tile a second time. SetCursorPos is such a motion too:
-    // under Wine its warp of the X pointer can come back late, and on a busy machine about
-    // one press in a thousand landed on the previous tile.
+    // The pointer is put on the point by an absolute motion on the virtual desktop, sent
+    // with the press and the release in one call. SetCursorPos is no such motion: under
+    // Wine its warp of the X pointer could come back late, and on a busy machine about one
+    // press in a thousand landed on the previous tile.
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
@@ -502,21 +499,21 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
         return static_cast<LONG>((offset * 65536 + size - 1) / size);
     };
     const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-    INPUT inputs[3]{};
+    INPUT inputs[2]{};
     for (INPUT& input : inputs) {
         input.type = INPUT_MOUSE;
         input.mi.dx = normalise(x - left, width);
         input.mi.dy = normalise(y - top, height);
     }
-    // A motion of its own first, then the press and the release at the same point: while
+    // The motion is an event of its own, then the press and the release share one. While
     // a low-level mouse hook is installed (the tool's own, while it clicks), Wine took a
-    // press that carried its motion at the pointer's previous place.
+    // press that carried its own motion at the pointer's previous place; and it makes each
+    // event wait for the hook.
     inputs[0].mi.dwFlags = at;
-    inputs[1].mi.dwFlags = at | down;
-    inputs[2].mi.dwFlags = at | up;
+    inputs[1].mi.dwFlags = down | up;
     // Windows says how many events it took: none on a secure desktop or a locked
     // workstation. A click half taken is no click either.
-    return SendInput(3, inputs, sizeof(INPUT)) == 3;
+    return SendInput(2, inputs, sizeof(INPUT)) == 2;
 }
 
 void Win32Platform::sleepMs(std::int32_t milliseconds) {
