@@ -11,12 +11,19 @@ namespace {
 thread_local HWND postTo = nullptr;
 thread_local UINT postAs = 0;
 
+// Asks the watch's thread to install the hook again: a low-level hook is called on the
+// thread that installed it.
+constexpr UINT putHookBack = WM_APP + 10;
+
 struct StartInfo {
     HWND window;
     UINT message;
+    MouseWatch::Hook* hook;
     HANDLE ready;
     bool installed;
 };
+
+void install(MouseWatch::Hook& hook);
 
 // lParam: x and y as 16-bit values, the kind, and the injected flag; wParam: the time.
 LPARAM pack(HandInput::Kind kind, POINT point, bool injected) {
@@ -59,28 +66,42 @@ DWORD WINAPI watchThread(void* parameter) {
     auto* start = static_cast<StartInfo*>(parameter);
     postTo = start->window;
     postAs = start->message;
+    MouseWatch::Hook& hook = *start->hook;
     MSG message;
     PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // the queue, for WM_QUIT
-    HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, mouseHook, GetModuleHandleW(nullptr), 0);
-    start->installed = hook != nullptr;
+    install(hook);
+    start->installed = hook.handle != nullptr;
     SetEvent(start->ready);  // `start` is the caller's and gone from here on
-    if (!hook) return 1;
+    if (!hook.handle) return 1;
     // Windows calls the hook from this loop.
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.hwnd == nullptr && message.message == putHookBack) {
+            install(hook);
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    UnhookWindowsHookEx(hook);
+    const std::lock_guard<std::mutex> guard(hook.lock);
+    if (hook.handle) UnhookWindowsHookEx(hook.handle);
+    hook.handle = nullptr;
     return 0;
+}
+
+void install(MouseWatch::Hook& hook) {
+    const std::lock_guard<std::mutex> guard(hook.lock);
+    if (hook.wanted && !hook.handle)
+        hook.handle = SetWindowsHookExW(WH_MOUSE_LL, mouseHook, GetModuleHandleW(nullptr), 0);
 }
 
 }  // namespace
 
 bool MouseWatch::start(HWND window, UINT message) {
     if (thread_) return true;
+    hook_.wanted = true;
     ScopedHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!ready) return false;
-    StartInfo info{window, message, ready.get(), false};
+    StartInfo info{window, message, &hook_, ready.get(), false};
     DWORD id = 0;
     ScopedHandle thread(CreateThread(nullptr, 0, watchThread, &info, 0, &id));
     if (!thread) return false;
@@ -103,6 +124,22 @@ void MouseWatch::stop() {
     WaitForSingleObject(thread_.get(), INFINITE);
     thread_.reset();
     threadId_ = 0;
+}
+
+void MouseWatch::holdOff() {
+    // Any thread may take a hook away; only its own thread can put it back.
+    const std::lock_guard<std::mutex> guard(hook_.lock);
+    hook_.wanted = false;
+    if (hook_.handle) UnhookWindowsHookEx(hook_.handle);
+    hook_.handle = nullptr;
+}
+
+void MouseWatch::resume() {
+    {
+        const std::lock_guard<std::mutex> guard(hook_.lock);
+        hook_.wanted = true;
+    }
+    if (thread_) PostThreadMessageW(threadId_, putHookBack, 0, 0);
 }
 
 HandInput MouseWatch::handInputOf(WPARAM wParam, LPARAM lParam) {

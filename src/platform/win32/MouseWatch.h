@@ -8,6 +8,8 @@
 // the tick.
 #include "platform/win32/ScopedWin.h"
 
+#include <mutex>
+
 #include "autoplay/HandWatch.h"
 
 namespace win {
@@ -28,9 +30,25 @@ public:
 
     static HandInput handInputOf(WPARAM wParam, LPARAM lParam);
 
+    // The tool's own clicks pass with the hook taken away for a moment: Wine queues the
+    // events of an injection one by one while a low-level hook is installed, so that other
+    // input (such as the X server's echo of an earlier pointer move) could come between a
+    // click's motion and its press and move the press elsewhere. holdOff returns once the
+    // hook is away; resume has the watch's thread put it back, without waiting for it.
+    void holdOff();
+    void resume();
+
+    // Shared by the GUI thread and the watch's thread.
+    struct Hook {
+        std::mutex lock;
+        HHOOK handle = nullptr;
+        bool wanted = true;  // false from holdOff to resume
+    };
+
 private:
     ScopedHandle thread_;
     DWORD threadId_ = 0;
+    Hook hook_;
 };
 
 }  // namespace win

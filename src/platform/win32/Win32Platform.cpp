@@ -393,6 +393,10 @@ bool Win32Platform::runsWithHigherRights(WindowHandle window) {
 }
 
 bool Win32Platform::onMonitor(std::int32_t x, std::int32_t y) {
+    // The primary monitor is at the origin; MonitorFromPoint is asked only about points
+    // beyond it (it costs a tenth of a millisecond under Wine, before every pair).
+    if (x >= 0 && y >= 0 && x < GetSystemMetrics(SM_CXSCREEN) && y < GetSystemMetrics(SM_CYSCREEN))
+        return true;
     return MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONULL) != nullptr;
 }
 
@@ -485,10 +489,12 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
     const DWORD down = swapped ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     const DWORD up = swapped ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    // The pointer is put on the point by an absolute motion on the virtual desktop, sent
-    // with the press and the release in one call. SetCursorPos is no such motion: under
-    // Wine its warp of the X pointer could come back late, and on a busy machine about one
-    // press in a thousand landed on the previous tile.
+    // The press and the release carry the point themselves (absolute, on the virtual
+    // desktop), and their motion is what puts the pointer there. A button event without a
+    // position acts wherever the pointer is when the event is processed, and a pointer
+    // motion still queued from the previous click can move it back there. SetCursorPos is
+    // such a motion too: under Wine its warp of the X pointer could come back late, and on
+    // a busy machine about one press in a thousand landed on the previous tile.
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
@@ -505,15 +511,14 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
         input.mi.dx = normalise(x - left, width);
         input.mi.dy = normalise(y - top, height);
     }
-    // The motion is an event of its own, then the press and the release share one. While
-    // a low-level mouse hook is installed (the tool's own, while it clicks), Wine took a
-    // press that carried its own motion at the pointer's previous place; and it makes each
-    // event wait for the hook.
-    inputs[0].mi.dwFlags = at;
-    inputs[1].mi.dwFlags = down | up;
+    inputs[0].mi.dwFlags = at | down;
+    inputs[1].mi.dwFlags = at | up;
+    if (mouseWatch_) mouseWatch_->holdOff();
     // Windows says how many events it took: none on a secure desktop or a locked
     // workstation. A click half taken is no click either.
-    return SendInput(2, inputs, sizeof(INPUT)) == 2;
+    const bool taken = SendInput(2, inputs, sizeof(INPUT)) == 2;
+    if (mouseWatch_) mouseWatch_->resume();
+    return taken;
 }
 
 void Win32Platform::sleepMs(std::int32_t milliseconds) {
