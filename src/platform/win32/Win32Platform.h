@@ -7,6 +7,7 @@
 //     by the press and the release),
 //     Sleep, MoveWindow, RegisterHotKey for F4, and the control window's class, common
 //     controls and message loop;
+//   - the fine timer while clicking: timeBeginPeriod(1) (winmm), kept when out of sight;
 //   - Controls: the control window with its eleven controls, the auto-click timer and
 //     the caption; edit texts are handed over as GBK bytes;
 //   - the user's own actions (typing, slider moves, button clicks), timer ticks and F4
