@@ -21,6 +21,7 @@
 #include <mmsystem.h>
 
 using wintest::Click;
+using wintest::ImportPatch;
 using wintest::PictureWindow;
 using wintest::pumpUntil;
 
@@ -605,6 +606,37 @@ TEST_F(Win32ControlsTest, EveryAutoRepeatOfAHeldF4IsOnePress) {
     UnregisterHotKey(window, 33001);
 }
 
+// What the test above shows on Windows, where the system suppresses the repeats of a key
+// registered with MOD_NOREPEAT, cannot be seen under Wine, which never suppresses them: there
+// the registration itself is checked. F4 without any modifier flag, MOD_NOREPEAT included.
+struct HotkeyRegistration {
+    HWND window;
+    int id;
+    UINT modifiers, key;
+};
+std::vector<HotkeyRegistration> hotkeyRegistrations;
+decltype(&RegisterHotKey) realRegisterHotKey = nullptr;
+BOOL WINAPI recordRegisterHotKey(HWND window, int id, UINT modifiers, UINT key) {
+    hotkeyRegistrations.push_back({window, id, modifiers, key});
+    return realRegisterHotKey(window, id, modifiers, key);
+}
+
+TEST_F(Win32ControlsTest, F4IsRegisteredWithoutAnyModifierOrRepeatSuppression) {
+    HWND window = static_cast<HWND>(controls->window());
+    ImportPatch patch("USER32.dll", "RegisterHotKey", reinterpret_cast<void*>(&recordRegisterHotKey));
+    ASSERT_TRUE(patch.applied()) << "this program imports no RegisterHotKey";
+    realRegisterHotKey = reinterpret_cast<decltype(&RegisterHotKey)>(patch.original());
+    hotkeyRegistrations.clear();
+    EXPECT_TRUE(platform.registerHotkey(window, 33001));
+    UnregisterHotKey(window, 33001);
+    ASSERT_EQ(hotkeyRegistrations.size(), 1u);
+    const HotkeyRegistration& r = hotkeyRegistrations[0];
+    EXPECT_EQ(r.window, window);
+    EXPECT_EQ(r.id, 33001);
+    EXPECT_EQ(r.modifiers, 0u) << "MOD_NOREPEAT is 0x4000";
+    EXPECT_EQ(r.key, 0x73u) << "VK_F4";
+}
+
 TEST_F(Win32ControlsTest, F4HeldByAnotherWindowCannotBeRegistered) {
     HWND window = static_cast<HWND>(controls->window());
     PictureWindow other(L"holds F4", 10, 10, 100, 100);
@@ -632,49 +664,6 @@ TEST_F(Win32ControlsTest, F4ReachesTheLogicThroughTheHiddenLabelToo) {
 }
 
 // ---- the fine timer ----
-
-// Points this program's import of `function` from `dll` at `replacement` while it lives.
-// The platform layer is linked into this program and calls through these imports.
-class ImportPatch {
-public:
-    ImportPatch(const char* dll, const char* function, void* replacement) {
-        auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& table = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + table.VirtualAddress); d->Name; ++d) {
-            if (_stricmp(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
-            const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-            for (; d->OriginalFirstThunk && names->u1.AddressOfData; ++names, ++slots) {
-                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-                const auto* named = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-                if (std::strcmp(reinterpret_cast<const char*>(named->Name), function) == 0)
-                    slot_ = reinterpret_cast<void**>(&slots->u1.Function);
-            }
-        }
-        if (!slot_) return;
-        original_ = *slot_;
-        write(replacement);
-    }
-    ~ImportPatch() {
-        if (slot_) write(original_);
-    }
-    ImportPatch(const ImportPatch&) = delete;
-    ImportPatch& operator=(const ImportPatch&) = delete;
-    bool applied() const { return slot_ != nullptr; }
-    void* original() const { return original_; }
-
-private:
-    void write(void* value) {
-        DWORD was = 0;
-        VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &was);
-        *slot_ = value;
-        VirtualProtect(slot_, sizeof(void*), was, &was);
-    }
-    void** slot_ = nullptr;
-    void* original_ = nullptr;
-};
 
 // What the platform asked of winmm and of the process's power throttling, in words.
 struct SystemTimerCalls {
