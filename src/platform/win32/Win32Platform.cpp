@@ -67,7 +67,7 @@ HWND asHwnd(void* handle) { return static_cast<HWND>(handle); }
 // Since Windows 11 a process whose windows are all out of sight (occluded or minimised)
 // gets the default timer resolution whatever it asked for; the tool's window may well be
 // out of sight while it plays, so it opts out. Looked up at run time: before Windows 8
-// SetProcessInformation does not exist, and before Windows 11 the class is refused, which
+// SetProcessInformation does not exist; before Windows 11 it may refuse the flag, which
 // does no harm.
 void honourTimerResolutionWhenHidden() {
     using SetInformation = BOOL(WINAPI*)(HANDLE, PROCESS_INFORMATION_CLASS, LPVOID, DWORD);
@@ -455,7 +455,7 @@ void Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     if (width <= 0 || height <= 0) return;
-    // Values that Windows scales back to exactly (x, y), wherever the monitors lie (AbsoluteInput.h).
+    // Values that Windows scales back to exactly (x, y) on any layout of monitors.
     const AbsoluteInputPoint absolute =
         absoluteInputPoint(x, y, Rect{left, top, left + width, top + height});
     const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
