@@ -13,6 +13,7 @@
 #include "CaptureBuilder.h"
 #include "autoplay/Tick.h"
 #include "board/Board.h"
+#include "platform/GameGeometry.h"
 
 namespace bench {
 

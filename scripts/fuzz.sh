@@ -29,7 +29,12 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DMORVANE_TESTS=OFF -DMORVANE_BENCHMARKS=OFF -DMORVANE_FUZZ=ON \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$link" -DCMAKE_SHARED_LINKER_FLAGS="$link" >/dev/null
-cmake --build build/fuzz -j"$(nproc)" --target "${targets[@]}"
+# Without names, every target of the tree: a fuzz target that stops compiling fails the run.
+if [ $# -eq 0 ]; then
+  cmake --build build/fuzz -j"$(nproc)"
+else
+  cmake --build build/fuzz -j"$(nproc)" --target "${targets[@]}"
+fi
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test run: installs what is missing, then
-#   1. native build and tests (core and control logic on the in-memory platform)
+#   1. native build (the benchmarks and tools included) and tests (core and control logic
+#      on the in-memory platform); every Python and shell script must at least parse
 #   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer
 #   3. short fuzz runs of the BMP loader, the classifier and the text conversions
 #   4. Windows build; its test suites, the Win32 layer and the real program under Wine
@@ -32,8 +33,16 @@ stage "packages"
 ./scripts/deps.sh
 
 stage "native build and tests"
-cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Every target is built somewhere in this run, so that one that stops compiling fails it:
+# here the benchmarks (run only by scripts/bench.sh) and tools; the fuzz targets in
+# scripts/fuzz.sh; the Windows benchmarks and tools with the Windows build.
+cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release -DMORVANE_BENCHMARKS=ON >/dev/null
 cmake --build build/native -j"$jobs"
+git ls-files -z '*.py' | xargs -0 python3 -c '
+import sys
+for path in sys.argv[1:]:
+    compile(open(path, encoding="utf-8").read(), path, "exec")'
+git ls-files -z '*.sh' | xargs -0 -n1 bash -n
 (cd build/native && ctest --output-on-failure)
 
 stage "sanitizers"

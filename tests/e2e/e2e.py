@@ -8,11 +8,12 @@ driven only through what a user has. Needs DISPLAY and the Wine prefix set up
 The pairs each scenario expects come from the harness's own model of the tick
 (harness.tick_pairs), never from the tool's code.
 """
+import statistics
 import time
 
 from harness import (BUTTON_3, CHECK_BOX_1, NEVER_LOCKED, NOT_FOUND, PACE_CONTROLS, STARTED, STOPPED, check,
                      check_pairs_clicked, clearable_board, click_x, click_y, pairs_of, run_scenarios,
-                     tick_pairs, wait_until)
+                     settled_clicks, tick_pairs, wait_until)
 
 
 def expect_pairs(board, clicks, cells_before):
@@ -54,14 +55,40 @@ def f4_stops_at_once_and_resumes(run):
     check(stopped_at % 2 == 0, "stopped in the middle of a pair")
     time.sleep(0.5)  # five periods: any tick still running would have clicked by now
     check(len(board.clicks()) == stopped_at, "clicks went on after F4 stopped the tool")
-    for c in (BUTTON_3,):
-        check(run.user.cmd(f"enabled {c}") == "1", "pace controls still locked after the stop")
+    for c in PACE_CONTROLS:
+        check(run.user.cmd(f"enabled {c}") == "1", f"pace control {c} still locked after the stop")
+    expect_pairs(board, board.clicks()[:stopped_at], cells)  # the model's first pairs
     cells_now = board.cells()
     run.user.cmd(f"click {BUTTON_3}")
     run.user.cmd("f4")  # captures afresh and plays on
     wait_until(board.cleared, 60, "the board to be cleared after the restart")
     expect_pairs(board, board.clicks()[stopped_at:], cells_now)
     return f"stopped after {stopped_at // 2} pairs, resumed and cleared"
+
+
+def pace_reaches_the_game(run):
+    # The period chosen is the period between pairs in the game. A floor of 50 ms anywhere
+    # on the way (timer, pause, clicks) shows at 20 ms; 200 ms must stay 200 ms. The bounds
+    # are wide for a busy machine: it is the period that is pinned, not the speed.
+    cells = clearable_board(seed=18)
+    board = run.board(cells=cells)
+    run.start_tool()
+    medians = []
+    for pace, pairs, low, high in ((20, 25, 0, 45), (200, 8, 150, 300)):
+        first = len(board.clicks())
+        run.user.cmd(f"type {pace}")
+        run.user.cmd("f4")
+        wait_until(lambda: len(board.clicks()) >= first + 2 * pairs, 30, f"{pairs} pairs at {pace} ms")
+        run.user.cmd("f4")
+        run.user.wait_caption(STOPPED)
+        clicks = settled_clicks(board)[first:]
+        check(all(c.result in ("select", "remove") for c in clicks), "a click missed its tile")
+        starts = [a.ms for a, _ in pairs_of(clicks)]
+        median = statistics.median(b - a for a, b in zip(starts, starts[1:]))
+        check(low <= median < high, f"at a pace of {pace} ms the pairs came {median:.1f} ms apart "
+                                    f"(median of {len(starts) - 1}), not {low} to {high} ms")
+        medians.append(f"{pace} ms: {median:.1f} ms")
+    return "median time between pairs at " + ", ".join(medians)
 
 
 def dropped_clicks_resynchronise(run):
@@ -176,7 +203,8 @@ def another_frame_cleared_exactly(run):
     return f"client offset {board.client_offset} instead of {usual_offset}; {len(expected)} pairs cleared"
 
 
-SCENARIOS = [full_board_at_fastest_pace, f4_stops_at_once_and_resumes, dropped_clicks_resynchronise,
+SCENARIOS = [full_board_at_fastest_pace, f4_stops_at_once_and_resumes, pace_reaches_the_game,
+             dropped_clicks_resynchronise,
              runs_on_without_auto_stop, no_game_window_clicks_nothing, clicks_follow_a_moved_window,
              another_frame_cleared_exactly]
 

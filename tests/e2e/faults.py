@@ -297,39 +297,46 @@ def game_dialog_while_running(run):
     return f"paused while the game's dialog was open, no click on it; cleared without F4; {count} presses, all on the game"
 
 
+def settled_caption(run, quiet=0.5):
+    """The caption once it has not changed for `quiet` seconds."""
+    caption, since = run.user.caption(), time.monotonic()
+    while time.monotonic() - since < quiet:
+        time.sleep(0.01)
+        now = run.user.caption()
+        if now != caption:
+            caption, since = now, time.monotonic()
+    return caption
+
+
 def f4_held_down(run):
     cells = clearable_board(seed=36)
     board = run.board(cells=cells)
     run.start_tool()
     run.user.cmd("type 20")  # ticks may fall between the presses
-    run.user.cmd("f4 20")  # auto-repeat: each down is one more press, then the one release
-    # Each press toggles the caption; the presses are all handled once it stays put.
-    captions = [run.user.caption()]
-    since = time.monotonic()
-    while time.monotonic() - since < 0.5:
-        time.sleep(0.01)
-        now = run.user.caption()
-        if now != captions[-1]:
-            captions.append(now)
-            since = time.monotonic()
-    state = captions[-1]
-    locked = [run.user.cmd(f"enabled {c}") == "0" for c in PACE_CONTROLS]
-    if state == STARTED:
-        check(all(locked), f"started but not all pace controls locked: {locked}")
-        ticks = len(board.clicks())
-        wait_until(lambda: len(board.clicks()) >= ticks + 2 or board.cleared(), 5, "a tick after the presses")
-        stop(run, board)
-    else:
-        check(state == STOPPED, f"the presses left the caption {state!r}")
-        check(not any(locked), f"stopped but pace controls locked: {locked}")
-        ticks = len(settled_clicks(board))
-        time.sleep(0.3)  # three periods
-        check(len(board.clicks()) == ticks, "clicks go on while the caption says stopped")
+    # F4 held: one press and then auto-repeats, each of them one more press (F4 is
+    # registered without MOD_NOREPEAT), and every press toggles. 20 presses from the start
+    # must end Stopped; 7 more must end Started. A tool that took a held key for one press,
+    # or lost some of the repeats, ends the other way in at least one of the two.
+    for downs, expected in ((20, STOPPED), (7, STARTED)):
+        run.user.cmd(f"f4 {downs}")  # `downs` key downs, then the one release
+        state = settled_caption(run)
+        check(state == expected, f"{downs} presses left the caption {state!r}, not {expected!r}")
+        locked = [run.user.cmd(f"enabled {c}") == "0" for c in PACE_CONTROLS]
+        if state == STARTED:
+            check(all(locked), f"started but not all pace controls locked: {locked}")
+            ticks = len(board.clicks())
+            wait_until(lambda: len(board.clicks()) >= ticks + 2 or board.cleared(), 5, "a tick after the presses")
+        else:
+            check(not any(locked), f"stopped but pace controls locked: {locked}")
+            ticks = len(settled_clicks(board))
+            time.sleep(0.3)  # fifteen periods
+            check(len(board.clicks()) == ticks, "clicks go on while the caption says stopped")
+    stop(run, board)
     check(all(c.result in ("select", "remove") for c in board.clicks()), "a click missed its tile")
     pairs = len(board.clicks()) // 2
     note = plays_on(run, board, "after the presses")
     closes_with_zero(run)
-    return f"ended {'Started' if state == STARTED else 'Stopped'} after {pairs} pairs, then cleared" + note
+    return f"20 presses ended Stopped, 7 more Started; {pairs} pairs, then cleared" + note
 
 
 def second_copy(run):

@@ -1,7 +1,9 @@
 // The Windows platform layer on its own, under Wine: window lookup, capture, clicks,
-// edit texts as GBK, the controls' writes, the timer, and the fatal error box.
+// edit texts as GBK, the controls' writes, the timer, the fine timer while clicking, and
+// the fatal error box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -9,15 +11,17 @@
 #include <vector>
 
 #include "AppState.h"
+#include "GameFacts.h"
 #include "autoplay/GameView.h"
 #include "WinTestSupport.h"
-#include "platform/GameGeometry.h"
 #include "platform/win32/Win32Platform.h"
 #include "utils/FatalError.h"
 
 #include <commctrl.h>
+#include <mmsystem.h>
 
 using wintest::Click;
+using wintest::ImportPatch;
 using wintest::PictureWindow;
 using wintest::pumpUntil;
 
@@ -117,10 +121,10 @@ TEST_F(Win32PlatformTest, CapturesNothingForAWindowThatIsGone) {
 // ---- lookup and rectangles ----
 
 TEST_F(Win32PlatformTest, FindsATopLevelWindowByItsUtf8Caption) {
-    EXPECT_EQ(platform.findWindow(game::windowCaption), nullptr);
+    EXPECT_EQ(platform.findWindow(facts::caption), nullptr);
     PictureWindow game(L"QQ游戏 - 连连看角色版", 30, 30, 300, 200);
     PictureWindow other(L"QQ游戏 - 连连看", 60, 60, 300, 200);
-    EXPECT_EQ(platform.findWindow(game::windowCaption), game.handle());
+    EXPECT_EQ(platform.findWindow(facts::caption), game.handle());
     EXPECT_EQ(platform.findWindow("QQ游戏 - 连连看"), other.handle());
     EXPECT_EQ(platform.findWindow("QQ游戏"), nullptr);  // the whole caption, not a prefix
 }
@@ -602,6 +606,37 @@ TEST_F(Win32ControlsTest, EveryAutoRepeatOfAHeldF4IsOnePress) {
     UnregisterHotKey(window, 33001);
 }
 
+// What the test above shows on Windows, where the system suppresses the repeats of a key
+// registered with MOD_NOREPEAT, cannot be seen under Wine, which never suppresses them: there
+// the registration itself is checked. F4 without any modifier flag, MOD_NOREPEAT included.
+struct HotkeyRegistration {
+    HWND window;
+    int id;
+    UINT modifiers, key;
+};
+std::vector<HotkeyRegistration> hotkeyRegistrations;
+decltype(&RegisterHotKey) realRegisterHotKey = nullptr;
+BOOL WINAPI recordRegisterHotKey(HWND window, int id, UINT modifiers, UINT key) {
+    hotkeyRegistrations.push_back({window, id, modifiers, key});
+    return realRegisterHotKey(window, id, modifiers, key);
+}
+
+TEST_F(Win32ControlsTest, F4IsRegisteredWithoutAnyModifierOrRepeatSuppression) {
+    HWND window = static_cast<HWND>(controls->window());
+    ImportPatch patch("USER32.dll", "RegisterHotKey", reinterpret_cast<void*>(&recordRegisterHotKey));
+    ASSERT_TRUE(patch.applied()) << "this program imports no RegisterHotKey";
+    realRegisterHotKey = reinterpret_cast<decltype(&RegisterHotKey)>(patch.original());
+    hotkeyRegistrations.clear();
+    EXPECT_TRUE(platform.registerHotkey(window, 33001));
+    UnregisterHotKey(window, 33001);
+    ASSERT_EQ(hotkeyRegistrations.size(), 1u);
+    const HotkeyRegistration& r = hotkeyRegistrations[0];
+    EXPECT_EQ(r.window, window);
+    EXPECT_EQ(r.id, 33001);
+    EXPECT_EQ(r.modifiers, 0u) << "MOD_NOREPEAT is 0x4000";
+    EXPECT_EQ(r.key, 0x73u) << "VK_F4";
+}
+
 TEST_F(Win32ControlsTest, F4HeldByAnotherWindowCannotBeRegistered) {
     HWND window = static_cast<HWND>(controls->window());
     PictureWindow other(L"holds F4", 10, 10, 100, 100);
@@ -626,6 +661,94 @@ TEST_F(Win32ControlsTest, F4ReachesTheLogicThroughTheHiddenLabelToo) {
     state.controls = nullptr;
     EXPECT_TRUE(ran);
     EXPECT_FALSE(state.screenImage.empty());
+}
+
+// ---- the fine timer ----
+
+// What the platform asked of winmm and of the process's power throttling, in words.
+struct SystemTimerCalls {
+    std::vector<std::string> calls;
+    bool hasSetProcessInformation = true;  // false: Windows 7
+    decltype(&GetProcAddress) realGetProcAddress = nullptr;
+
+    std::vector<std::string> take() {
+        std::vector<std::string> taken = std::move(calls);
+        calls.clear();
+        std::sort(taken.begin(), taken.end());  // the order between the two is free
+        return taken;
+    }
+} systemTimer;
+
+MMRESULT WINAPI recordBeginPeriod(UINT period) {
+    systemTimer.calls.push_back("timeBeginPeriod(" + std::to_string(period) + ")");
+    return TIMERR_NOERROR;
+}
+MMRESULT WINAPI recordEndPeriod(UINT period) {
+    systemTimer.calls.push_back("timeEndPeriod(" + std::to_string(period) + ")");
+    return TIMERR_NOERROR;
+}
+BOOL WINAPI recordSetProcessInformation(HANDLE process, PROCESS_INFORMATION_CLASS kind, LPVOID data, DWORD size) {
+    std::string call = "SetProcessInformation(";
+    call += GetProcessId(process) == GetCurrentProcessId() ? "this process" : "another process";
+    if (kind == ProcessPowerThrottling && size == sizeof(PROCESS_POWER_THROTTLING_STATE)) {
+        const auto* state = static_cast<const PROCESS_POWER_THROTTLING_STATE*>(data);
+        call += ", power throttling version " + std::to_string(state->Version) + ", control " +
+                std::to_string(state->ControlMask) + ", state " + std::to_string(state->StateMask) + ")";
+    } else {
+        call += ", class " + std::to_string(kind) + ", " + std::to_string(size) + " bytes)";
+    }
+    systemTimer.calls.push_back(call);
+    return TRUE;
+}
+FARPROC WINAPI lookUp(HMODULE module, LPCSTR name) {
+    const bool byName = reinterpret_cast<ULONG_PTR>(name) > 0xFFFF;
+    if (byName && std::strcmp(name, "SetProcessInformation") == 0 && module == GetModuleHandleW(L"kernel32.dll")) {
+        if (systemTimer.hasSetProcessInformation)
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&recordSetProcessInformation));
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return systemTimer.realGetProcAddress(module, name);
+}
+
+// timeBeginPeriod(1) once when the clicking starts, timeEndPeriod(1) once when it stops, and
+// on Windows 11 the opt-out of timer-resolution throttling for a process out of sight
+// (control: ignore timer resolution, 4; state: off, 0); on Windows 7, without
+// SetProcessInformation, the timer all the same.
+TEST_F(Win32PlatformTest, FineTimerIsRaisedOnceAndGivenBackOnce) {
+    ImportPatch lookups("KERNEL32.dll", "GetProcAddress", reinterpret_cast<void*>(&lookUp));
+    systemTimer.realGetProcAddress = reinterpret_cast<decltype(&GetProcAddress)>(lookups.original());
+    ImportPatch begin("WINMM.dll", "timeBeginPeriod", reinterpret_cast<void*>(&recordBeginPeriod));
+    ImportPatch end("WINMM.dll", "timeEndPeriod", reinterpret_cast<void*>(&recordEndPeriod));
+    ASSERT_TRUE(lookups.applied()) << "this program imports no GetProcAddress";
+    ASSERT_TRUE(begin.applied()) << "no import of timeBeginPeriod: nothing raises the timer";
+    ASSERT_TRUE(end.applied()) << "no import of timeEndPeriod: nothing gives the timer back";
+    using Calls = std::vector<std::string>;
+    const std::string optOut = "SetProcessInformation(this process, power throttling version 1, control 4, state 0)";
+
+    for (const bool windows11 : {true, false}) {
+        SCOPED_TRACE(windows11 ? "with SetProcessInformation" : "without SetProcessInformation");
+        systemTimer.hasSetProcessInformation = windows11;
+        systemTimer.take();
+        const Calls raised = windows11 ? Calls{optOut, "timeBeginPeriod(1)"} : Calls{"timeBeginPeriod(1)"};
+
+        platform.fineTimer(true);
+        EXPECT_EQ(systemTimer.take(), raised);
+        platform.fineTimer(true);
+        EXPECT_EQ(systemTimer.take(), Calls{}) << "raised twice";
+        platform.fineTimer(false);
+        EXPECT_EQ(systemTimer.take(), Calls{"timeEndPeriod(1)"});
+        platform.fineTimer(false);
+        EXPECT_EQ(systemTimer.take(), Calls{}) << "given back twice";
+
+        // The fatal error's way out gives it back too, and only what was raised.
+        platform.fineTimer(true);
+        EXPECT_EQ(systemTimer.take(), raised);
+        platform.stopEverythingRunning();
+        EXPECT_EQ(systemTimer.take(), Calls{"timeEndPeriod(1)"});
+        platform.stopEverythingRunning();
+        EXPECT_EQ(systemTimer.take(), Calls{});
+    }
 }
 
 // ---- fatal error ----

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -175,6 +176,49 @@ private:
     HBITMAP bitmap_ = nullptr;
     int width_ = 0, height_ = 0;
     Picture picture_;
+};
+
+// Points this program's import of `function` from `dll` at `replacement` while it lives.
+// The platform layer is linked into the test program and calls through these imports.
+class ImportPatch {
+public:
+    ImportPatch(const char* dll, const char* function, void* replacement) {
+        auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& table = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + table.VirtualAddress); d->Name; ++d) {
+            if (_stricmp(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
+            const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+            for (; d->OriginalFirstThunk && names->u1.AddressOfData; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+                const auto* named = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (std::strcmp(reinterpret_cast<const char*>(named->Name), function) == 0)
+                    slot_ = reinterpret_cast<void**>(&slots->u1.Function);
+            }
+        }
+        if (!slot_) return;
+        original_ = *slot_;
+        write(replacement);
+    }
+    ~ImportPatch() {
+        if (slot_) write(original_);
+    }
+    ImportPatch(const ImportPatch&) = delete;
+    ImportPatch& operator=(const ImportPatch&) = delete;
+    bool applied() const { return slot_ != nullptr; }
+    void* original() const { return original_; }
+
+private:
+    void write(void* value) {
+        DWORD was = 0;
+        VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &was);
+        *slot_ = value;
+        VirtualProtect(slot_, sizeof(void*), was, &was);
+    }
+    void** slot_ = nullptr;
+    void* original_ = nullptr;
 };
 
 // A colour that differs from pixel to pixel, the same for the same (x, y) everywhere.

@@ -20,14 +20,19 @@ CAPTIONS = ["已经开始自动点击", "已经停止自动点击", "未找到�
             "请以管理员身份运行 Morvane"]
 # What the notes must tell, besides the captions: F4, the pace fields, the auto-stop box, what
 # to do when the game drops clicks, no files and no install, the warning about an unsigned
-# program that moves the mouse, the checksums.
+# program that moves the mouse, the checksums, the power that the fine timer costs.
 MUST_SAY = {
     "使用说明.txt": ["F4", "毫秒消一对", "秒消一对", "秒杀", "扫描完消完后自动停止", "漏掉",
-                   "不写任何文件", "不需要安装", "数字签名", "杀毒软件", "SmartScreen", "SHA256SUMS"],
+                   "不写任何文件", "不需要安装", "数字签名", "杀毒软件", "SmartScreen", "SHA256SUMS", "耗电"],
     "README.txt": ["F4", "毫秒消一对", "秒消一对", "秒杀", "扫描完消完后自动停止", "drops clicks",
                    "writes no files", "Nothing to install", "not signed", "virus scanner",
-                   "SmartScreen", "SHA256SUMS"],
+                   "SmartScreen", "SHA256SUMS", "more power"],
 }
+
+
+# The DLLs morvane.exe may import: Windows' own, on every Windows from 7 on (winmm for
+# the fine timer while clicking).
+WINDOWS_DLLS = {"COMCTL32.DLL", "GDI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "USER32.DLL", "WINMM.DLL"}
 
 
 class Fault(Exception):
@@ -46,9 +51,33 @@ def check_exe(exe, forbidden):
     machine, _, stamp = struct.unpack_from("<HHI", exe, pe + 4)
     check(machine == 0x8664, f"morvane.exe: machine {machine:#x}, not x64")
     check(stamp == 0, f"morvane.exe: a time stamp in the PE header ({stamp})")
+    dlls = imported_dlls(exe, pe)
+    check(dlls and all(d.upper() in WINDOWS_DLLS for d in dlls), f"morvane.exe imports {dlls}, not only Windows' own")
     for folder in forbidden:
         for form in {folder, folder.replace("/", "\\")}:
             check(form.encode() not in exe, f"morvane.exe holds the build path {form}")
+
+
+def imported_dlls(exe, pe):
+    """The names in a PE32+ file's import directory."""
+    sections, optional_size = struct.unpack_from("<H", exe, pe + 6)[0], struct.unpack_from("<H", exe, pe + 20)[0]
+    optional = pe + 24
+    check(struct.unpack_from("<H", exe, optional)[0] == 0x20B, "morvane.exe: not PE32+")
+    imports = struct.unpack_from("<I", exe, optional + 120)[0]  # data directory 1
+
+    def offset(rva):
+        for i in range(sections):
+            size, start, raw_size, raw = struct.unpack_from("<IIII", exe, optional + optional_size + 40 * i + 8)
+            if start <= rva < start + max(size, raw_size):
+                return rva - start + raw
+        raise Fault(f"morvane.exe: address {rva:#x} in no section")
+
+    dlls, at = [], offset(imports)
+    while (name := struct.unpack_from("<I", exe, at + 12)[0]) != 0:
+        start = offset(name)
+        dlls.append(exe[start:exe.index(b"\0", start)].decode("ascii"))
+        at += 20
+    return dlls
 
 
 def check_notes(name, data, version):

@@ -1,8 +1,9 @@
 #include "platform/win32/Win32Platform.h"
 
 #include "platform/win32/ScopedWin.h"
-// ScopedWin.h brings in <windows.h>; commctrl.h needs it first.
+// ScopedWin.h brings in <windows.h>; commctrl.h and mmsystem.h need it first.
 #include <commctrl.h>
+#include <mmsystem.h>
 
 #include "platform/win32/MouseWatch.h"
 
@@ -13,6 +14,7 @@
 
 #include "AppState.h"
 #include "autoplay/Tick.h"
+#include "platform/AbsoluteInput.h"
 #include "platform/win32/resources/resource.h"
 #include "screen/Capture.h"
 #include "screen/TileClassifier.h"
@@ -65,6 +67,25 @@ std::wstring windowText(HWND window) {
 }
 
 HWND asHwnd(void* handle) { return static_cast<HWND>(handle); }
+
+// Since Windows 11 a process whose windows are all out of sight (occluded or minimised)
+// gets the default timer resolution whatever it asked for; the tool's window may well be
+// out of sight while it plays, so it opts out. Looked up at run time: before Windows 8
+// SetProcessInformation does not exist; before Windows 11 it may refuse the flag, which
+// does no harm.
+void honourTimerResolutionWhenHidden() {
+    using SetInformation = BOOL(WINAPI*)(HANDLE, PROCESS_INFORMATION_CLASS, LPVOID, DWORD);
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const auto set = kernel ? reinterpret_cast<SetInformation>(reinterpret_cast<void (*)()>(
+                                  GetProcAddress(kernel, "SetProcessInformation")))
+                            : nullptr;
+    if (!set) return;
+    PROCESS_POWER_THROTTLING_STATE state{};
+    state.Version = PROCESS_POWER_THROTTLING_CURRENT_VERSION;
+    state.ControlMask = PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION;  // this policy ...
+    state.StateMask = 0;                                                   // ... switched off
+    set(GetCurrentProcess(), ProcessPowerThrottling, &state, sizeof(state));
+}
 
 struct ControlLayout {
     Control control;
@@ -500,16 +521,15 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     if (width <= 0 || height <= 0) return false;
-    // Rounded up, so that scaling back (dx * width / 65536) gives exactly x.
-    const auto normalise = [](std::int64_t offset, std::int64_t size) {
-        return static_cast<LONG>((offset * 65536 + size - 1) / size);
-    };
+    // Values that Windows scales back to exactly (x, y) on any layout of monitors.
+    const AbsoluteInputPoint absolute =
+        absoluteInputPoint(x, y, Rect{left, top, left + width, top + height});
     const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     INPUT inputs[2]{};
     for (INPUT& input : inputs) {
         input.type = INPUT_MOUSE;
-        input.mi.dx = normalise(x - left, width);
-        input.mi.dy = normalise(y - top, height);
+        input.mi.dx = absolute.dx;
+        input.mi.dy = absolute.dy;
     }
     inputs[0].mi.dwFlags = at | down;
     inputs[1].mi.dwFlags = at | up;
@@ -551,7 +571,15 @@ void Win32Platform::watchHand(bool on) {
 
 void Win32Platform::fineTimer(bool on) {
     if (on == fineTimer_) return;
-    fineTimer_ = on;
+    if (on) {
+        // Without it the system timer ticks every 15.6 ms: the 10 ms pause inside a pair
+        // lasts a whole tick, and a pace of 1-15 ms waits for tick boundaries.
+        honourTimerResolutionWhenHidden();
+        fineTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    } else {
+        timeEndPeriod(1);  // each raise given back once, as winmm asks
+        fineTimer_ = false;
+    }
 }
 
 void Win32Platform::stopEverythingRunning() {

@@ -10,6 +10,7 @@
 //     controls and message loop;
 //   - the watch on the person's mouse (a low-level hook on its own thread, MouseWatch.h)
 //     while auto-clicking runs, its events passed on to the control logic;
+//   - the fine timer while clicking: timeBeginPeriod(1) (winmm), kept when out of sight;
 //   - Controls: the control window with its eleven controls, the auto-click timer and
 //     the caption; edit texts are handed over as GBK bytes;
 //   - the user's own actions (typing, slider moves, button clicks), timer ticks and F4
