@@ -7,6 +7,7 @@
 
 #include "platform/win32/MouseWatch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -191,6 +192,9 @@ struct Win32Messages {
         case WM_HOTKEY:
             if (live) onHotkey(state, static_cast<std::int32_t>(wParam), 0);
             return 0;
+        case WM_DISPLAYCHANGE:
+            platform.monitorsKnown_ = false;  // monitors came, went or changed
+            break;
         case handInputMessage:
             if (live) onHandInput(state, win::MouseWatch::handInputOf(wParam, lParam));
             return 0;
@@ -413,12 +417,29 @@ bool Win32Platform::runsWithHigherRights(WindowHandle window) {
     return game >= 0 && own >= 0 && game > own;
 }
 
+const std::vector<Rect>& Win32Platform::monitors() {
+    // Read once and again after each WM_DISPLAYCHANGE: MonitorFromPoint and the virtual
+    // screen's metrics cost a tenth of a millisecond each under Wine, and they are needed
+    // for every click.
+    if (!monitorsKnown_) {
+        monitors_.clear();
+        EnumDisplayMonitors(
+            nullptr, nullptr,
+            [](HMONITOR, HDC, LPRECT rect, LPARAM list) -> BOOL {
+                reinterpret_cast<std::vector<Rect>*>(list)->push_back(
+                    Rect{rect->left, rect->top, rect->right, rect->bottom});
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&monitors_));
+        monitorsKnown_ = true;
+    }
+    return monitors_;
+}
+
 bool Win32Platform::onMonitor(std::int32_t x, std::int32_t y) {
-    // The primary monitor is at the origin; MonitorFromPoint is asked only about points
-    // beyond it (it costs a tenth of a millisecond under Wine, before every pair).
-    if (x >= 0 && y >= 0 && x < GetSystemMetrics(SM_CXSCREEN) && y < GetSystemMetrics(SM_CYSCREEN))
-        return true;
-    return MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONULL) != nullptr;
+    for (const Rect& m : monitors())
+        if (x >= m.left && x < m.right && y >= m.top && y < m.bottom) return true;
+    return false;
 }
 
 WindowHandle Win32Platform::windowAt(std::int32_t x, std::int32_t y) {
@@ -516,14 +537,19 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     // motion still queued from the previous click can move it back there. SetCursorPos is
     // such a motion too: under Wine its warp of the X pointer could come back late, and on
     // a busy machine about one press in a thousand landed on the previous tile.
-    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    if (width <= 0 || height <= 0) return false;
+    // The virtual desktop: the bounding rectangle of all monitors.
+    const std::vector<Rect>& all = monitors();
+    if (all.empty()) return false;
+    Rect desktop = all.front();
+    for (const Rect& m : all) {
+        desktop.left = std::min(desktop.left, m.left);
+        desktop.top = std::min(desktop.top, m.top);
+        desktop.right = std::max(desktop.right, m.right);
+        desktop.bottom = std::max(desktop.bottom, m.bottom);
+    }
+    if (desktop.right <= desktop.left || desktop.bottom <= desktop.top) return false;
     // Values that Windows scales back to exactly (x, y) on any layout of monitors.
-    const AbsoluteInputPoint absolute =
-        absoluteInputPoint(x, y, Rect{left, top, left + width, top + height});
+    const AbsoluteInputPoint absolute = absoluteInputPoint(x, y, desktop);
     const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     INPUT inputs[2]{};
     for (INPUT& input : inputs) {

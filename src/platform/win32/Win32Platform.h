@@ -21,6 +21,7 @@
 #include <memory>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -100,7 +101,11 @@ private:
     AppState& state_;
     Win32Controls controls_;
     bool classRegistered_ = false;
+    const std::vector<Rect>& monitors();
+
     std::unique_ptr<win::MouseWatch> mouseWatch_;  // while auto-clicking runs
+    std::vector<Rect> monitors_;                   // read again after a display change
+    bool monitorsKnown_ = false;
     bool fineTimer_ = false;
 };
 
