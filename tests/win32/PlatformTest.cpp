@@ -215,6 +215,36 @@ TEST_F(Win32PlatformTest, TellsWhetherAClickAtAPointReachesTheGame) {
     for (HWND w : {child, popup, ownedOverlapped, strangers, loose}) DestroyWindow(w);
 }
 
+// What the look at the game asks besides: shown, enabled, the monitors, the rights.
+TEST_F(Win32PlatformTest, TellsWhetherTheGameIsShownEnabledAndOnAMonitor) {
+    PictureWindow game(L"game probe", 40, 40, 400, 300);
+    wintest::pumpFor(50);
+    const WindowHandle handle = game.handle();
+    EXPECT_TRUE(platform.isVisible(handle));
+    EXPECT_TRUE(platform.isEnabled(handle));
+    ShowWindow(game.handle(), SW_HIDE);
+    EXPECT_FALSE(platform.isVisible(handle));
+    ShowWindow(game.handle(), SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(platform.isVisible(handle));
+    ShowWindow(game.handle(), SW_MINIMIZE);  // minimised is still shown; isMinimised tells
+    EXPECT_TRUE(platform.isVisible(handle));
+    ShowWindow(game.handle(), SW_RESTORE);
+    EnableWindow(game.handle(), FALSE);  // as while a modal dialog of its own is open
+    EXPECT_FALSE(platform.isEnabled(handle));
+    EnableWindow(game.handle(), TRUE);
+    EXPECT_TRUE(platform.isEnabled(handle));
+    // The same process, the same rights.
+    EXPECT_FALSE(platform.runsWithHigherRights(handle));
+
+    // Xvfb's one screen is 1280 x 1024 at the origin.
+    const struct {
+        int x, y;
+        bool on;
+    } points[] = {{0, 0, true},   {1279, 1023, true}, {640, 512, true},  {-1, 0, false},
+                  {0, -1, false}, {1280, 0, false},   {0, 1024, false}, {-5000, 300, false}};
+    for (const auto& p : points) EXPECT_EQ(platform.onMonitor(p.x, p.y), p.on) << p.x << "," << p.y;
+}
+
 // ---- clicks ----
 
 TEST_F(Win32PlatformTest, ClicksLandAsLeftClicksWhereAsked) {
