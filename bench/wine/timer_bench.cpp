@@ -26,7 +26,6 @@
 
 #include "AppState.h"
 #include "autoplay/GameView.h"
-#include "platform/win32/MouseWatch.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace {
@@ -105,6 +104,18 @@ void report(const char* name, std::vector<double> values) {
                 values[n * 9 / 10]);
 }
 
+// Ticks that click a pair: the intervals between them, and the time of each click.
+void pairRun(HWND window, int ticks, const char* periodName, const char* clickName) {
+    Run pair;
+    pair.clicks = true;
+    pair.wanted = ticks;
+    measure(window, pair);
+    std::vector<double> periods;
+    for (std::size_t i = 1; i < pair.starts.size(); ++i) periods.push_back(pair.starts[i] - pair.starts[i - 1]);
+    report(periodName, periods);
+    report(clickName, pair.clickTimes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,34 +156,14 @@ int main(int argc, char** argv) {
     report("timer_sleep10_period", periods);
     report("timer_sleep10_gap", gaps);
 
-    Run pair;
-    pair.clicks = true;
-    pair.wanted = ticks;
-    measure(window, pair);
-    periods.clear();
-    for (std::size_t i = 1; i < pair.starts.size(); ++i)
-        periods.push_back(pair.starts[i] - pair.starts[i - 1]);
-    report("timer_pair_period", periods);
-    report("left_click_at", pair.clickTimes);
-
-    // The same with the watch on the person's mouse, as while the tool clicks: every
-    // event of the clicks passes its low-level hook first.
-    {
-        win::MouseWatch watch;
-        if (!watch.start(window, WM_APP + 1)) {
-            std::fprintf(stderr, "the mouse watch did not start\n");
-            return 1;
-        }
-        Run watched;
-        watched.clicks = true;
-        watched.wanted = ticks;
-        measure(window, watched);
-        periods.clear();
-        for (std::size_t i = 1; i < watched.starts.size(); ++i)
-            periods.push_back(watched.starts[i] - watched.starts[i - 1]);
-        report("timer_pair_period_watched", periods);
-        report("left_click_at_watched", watched.clickTimes);
-    }
+    pairRun(window, ticks, "timer_pair_period", "left_click_at");
+    // The same with the watch on the person's mouse, as while the tool clicks. The watch
+    // belongs to the tool's window, made here as the tool makes it (hidden).
+    win32.prepareUi();
+    if (!win32.createControlWindow()) return 1;
+    win32.watchHand(true);
+    pairRun(window, ticks, "timer_pair_period_watched", "left_click_at_watched");
+    win32.watchHand(false);
 
     state.platform = &win32;
     state.targetWindow = window;

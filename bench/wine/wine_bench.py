@@ -108,6 +108,8 @@ def main():
         f"(next one {timer['timer_sleep10_gap']['median']:.2f} after)")
     row("tick interval, a pair of clicks in the tick",
         f"{timer['timer_pair_period']['median']:.2f} ms (a click {timer['left_click_at']['median']:.2f})")
+    row("tick interval, a pair of clicks, the mouse watched",
+        f"{timer['timer_pair_period_watched']['median']:.2f} ms (a click {timer['left_click_at_watched']['median']:.2f})")
     row("look at the game before a pair", f"{timer['game_check']['median'] * 1000:.0f} us "
         f"(p90 {timer['game_check']['p90'] * 1000:.0f})")
 
