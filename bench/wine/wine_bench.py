@@ -157,8 +157,8 @@ def main():
     size, dlls = image_size(args.build)
     row("morvane.exe size", f"{size / MB:.2f} MB ({size} bytes)", "<= 2 MB", yes(size <= 2 * MB))
     row("morvane.exe imports", " ".join(dlls), "Windows' own",
-        yes(all(d.upper() in ("COMCTL32.DLL", "GDI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "USER32.DLL",
-                                "WINMM.DLL")
+        yes(all(d.upper() in ("ADVAPI32.DLL", "COMCTL32.DLL", "GDI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL",
+                                "USER32.DLL", "WINMM.DLL")
                 for d in dlls)))
 
     print("-- Wine figures")

@@ -31,8 +31,9 @@ MUST_SAY = {
 
 
 # The DLLs morvane.exe may import: Windows' own, on every Windows from 7 on (winmm for
-# the fine timer while clicking).
-WINDOWS_DLLS = {"COMCTL32.DLL", "GDI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "USER32.DLL", "WINMM.DLL"}
+# the fine timer while clicking, advapi32 for the rights of the game's process).
+WINDOWS_DLLS = {"ADVAPI32.DLL", "COMCTL32.DLL", "GDI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "USER32.DLL",
+                "WINMM.DLL"}
 
 
 class Fault(Exception):

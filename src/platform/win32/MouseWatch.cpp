@@ -12,8 +12,10 @@ thread_local HWND postTo = nullptr;
 thread_local UINT postAs = 0;
 
 // Asks the watch's thread to install the hook again: a low-level hook is called on the
-// thread that installed it.
+// thread that installed it. And to take it away, where Windows lets only that thread do
+// so; it signals the event in wParam then.
 constexpr UINT putHookBack = WM_APP + 10;
+constexpr UINT takeHookAway = WM_APP + 11;
 
 struct StartInfo {
     HWND window;
@@ -79,6 +81,14 @@ DWORD WINAPI watchThread(void* parameter) {
             install(hook);
             continue;
         }
+        if (message.hwnd == nullptr && message.message == takeHookAway) {
+            {
+                const std::lock_guard<std::mutex> guard(hook.lock);
+                if (hook.handle && UnhookWindowsHookEx(hook.handle)) hook.handle = nullptr;
+            }
+            SetEvent(reinterpret_cast<HANDLE>(message.wParam));
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -98,6 +108,8 @@ void install(MouseWatch::Hook& hook) {
 
 bool MouseWatch::start(HWND window, UINT message) {
     if (thread_) return true;
+    hookAway_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (!hookAway_) return false;
     hook_.wanted = true;
     ScopedHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!ready) return false;
@@ -127,11 +139,19 @@ void MouseWatch::stop() {
 }
 
 void MouseWatch::holdOff() {
-    // Any thread may take a hook away; only its own thread can put it back.
-    const std::lock_guard<std::mutex> guard(hook_.lock);
-    hook_.wanted = false;
-    if (hook_.handle) UnhookWindowsHookEx(hook_.handle);
-    hook_.handle = nullptr;
+    {
+        // Taken away from here, which saves a wait for the watch's thread.
+        const std::lock_guard<std::mutex> guard(hook_.lock);
+        hook_.wanted = false;
+        if (!hook_.handle || UnhookWindowsHookEx(hook_.handle)) {
+            hook_.handle = nullptr;
+            return;
+        }
+    }
+    // Windows refused it to this thread: the watch's own thread takes it away. Bounded, so
+    // that a click is never held up for long.
+    if (PostThreadMessageW(threadId_, takeHookAway, reinterpret_cast<WPARAM>(hookAway_.get()), 0))
+        WaitForSingleObject(hookAway_.get(), 1000);
 }
 
 void MouseWatch::resume() {

@@ -1,6 +1,7 @@
 #pragma once
 // The watch on the person's mouse: a low-level mouse hook on a thread of its own, which
-// posts every mouse event of the desktop to a window of the GUI thread.
+// posts the mouse events of the desktop that no program injected to a window of the GUI
+// thread.
 //
 // A thread of its own because every mouse event of the desktop, the tool's own clicks
 // included, waits until the low-level hooks have returned; in the GUI thread, which
@@ -47,6 +48,7 @@ public:
 
 private:
     ScopedHandle thread_;
+    ScopedHandle hookAway_;  // signalled by the watch's thread when it took the hook away
     DWORD threadId_ = 0;
     Hook hook_;
 };
