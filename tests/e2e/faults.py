@@ -243,7 +243,7 @@ def hand_on_the_mouse(run):
     """The person moves the mouse over the game while the tool plays (X input, which reaches
     Wine as input that no program injected): no press from the first motion until the mouse
     has been still for a second, the caption says why, then the board is finished without F4."""
-    cells = clearable_board(seed=41)
+    cells = clearable_board(seed=41, tiles=60)  # 30 pairs: enough on both sides of the pause
     board = run.board(cells=cells)
     start_playing(run, board)
     left, top = board.outer[:2]
@@ -279,7 +279,7 @@ def game_dialog_while_running(run):
     """The game opens a modal dialog of its own (owned, the game disabled) over the board
     after five pairs, for three seconds: no press on the dialog nor on the disabled game,
     the caption says why, no pair is lost, and the board is finished without F4."""
-    cells = clearable_board(seed=42)
+    cells = clearable_board(seed=42, tiles=60)
     board = run.board(cells=cells, modal=(10, 3000))
     start_playing(run, board)
     wait_until(lambda: board.first("dialog open"), 30, "the game's dialog")
