@@ -2,6 +2,8 @@
 // Why the clicking holds a pair back while auto-clicking runs. One reason at a time, and
 // each has one caption: the tick decides the reason, this table says what the user reads.
 
+#include "ui/ControlWindow.h"
+
 struct AppState;
 
 enum class PauseReason {
@@ -18,7 +20,7 @@ struct PauseCaption {
 };
 
 inline constexpr PauseCaption pauseCaptions[] = {
-    {PauseReason::none, "已经开始自动点击"},
+    {PauseReason::none, text::startedCaption},
     {PauseReason::hand, "检测到鼠标操作，暂停点击"},
     {PauseReason::gameInvisible, "游戏窗口不可见，暂停点击"},
     {PauseReason::gameCovered, "游戏窗口被遮挡，暂停点击"},

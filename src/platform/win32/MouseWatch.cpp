@@ -27,11 +27,11 @@ struct StartInfo {
 
 void install(MouseWatch::Hook& hook);
 
-// lParam: x and y as 16-bit values, the kind, and the injected flag; wParam: the time.
-LPARAM pack(HandInput::Kind kind, POINT point, bool injected) {
+// lParam: x and y as 16-bit values, then the kind; wParam: the time. Only input that no
+// program injected is posted.
+LPARAM pack(HandInput::Kind kind, POINT point) {
     return static_cast<LPARAM>(static_cast<std::uint16_t>(point.x)) |
-           static_cast<LPARAM>(static_cast<std::uint16_t>(point.y)) << 16 |
-           static_cast<LPARAM>(kind) << 32 | static_cast<LPARAM>(injected ? 1 : 0) << 40;
+           static_cast<LPARAM>(static_cast<std::uint16_t>(point.y)) << 16 | static_cast<LPARAM>(kind) << 32;
 }
 
 bool kindOf(WPARAM message, HandInput::Kind& kind) {
@@ -59,7 +59,7 @@ LRESULT CALLBACK mouseHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && postTo && !(event->flags & LLMHF_INJECTED) && kindOf(wParam, kind)) {
         // Posted, never sent: the event goes on at once, the GUI thread reads it when free
         // (before its next timer tick, which comes only with an empty queue).
-        PostMessageW(postTo, postAs, static_cast<WPARAM>(GetTickCount64()), pack(kind, event->pt, false));
+        PostMessageW(postTo, postAs, static_cast<WPARAM>(GetTickCount64()), pack(kind, event->pt));
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -168,7 +168,6 @@ HandInput MouseWatch::handInputOf(WPARAM wParam, LPARAM lParam) {
     input.x = static_cast<std::int16_t>(bits & 0xFFFF);
     input.y = static_cast<std::int16_t>((bits >> 16) & 0xFFFF);
     input.kind = static_cast<HandInput::Kind>((bits >> 32) & 0xFF);
-    input.injected = ((bits >> 40) & 1) != 0;
     input.timeMs = static_cast<std::int64_t>(wParam);
     return input;
 }

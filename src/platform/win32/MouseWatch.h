@@ -27,7 +27,6 @@ public:
     bool start(HWND window, UINT message);
     // Takes the hook away and ends its thread.
     void stop();
-    bool running() const { return static_cast<bool>(thread_); }
 
     static HandInput handInputOf(WPARAM wParam, LPARAM lParam);
 

@@ -417,27 +417,32 @@ bool Win32Platform::runsWithHigherRights(WindowHandle window) {
     return game >= 0 && own >= 0 && game > own;
 }
 
-const std::vector<Rect>& Win32Platform::monitors() {
+void Win32Platform::readMonitors() {
     // Read once and again after each WM_DISPLAYCHANGE: MonitorFromPoint and the virtual
     // screen's metrics cost a tenth of a millisecond each under Wine, and they are needed
     // for every click.
-    if (!monitorsKnown_) {
-        monitors_.clear();
-        EnumDisplayMonitors(
-            nullptr, nullptr,
-            [](HMONITOR, HDC, LPRECT rect, LPARAM list) -> BOOL {
-                reinterpret_cast<std::vector<Rect>*>(list)->push_back(
-                    Rect{rect->left, rect->top, rect->right, rect->bottom});
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&monitors_));
-        monitorsKnown_ = true;
+    if (monitorsKnown_) return;
+    monitors_.clear();
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR, HDC, LPRECT rect, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<Rect>*>(list)->push_back(Rect{rect->left, rect->top, rect->right, rect->bottom});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&monitors_));
+    virtualDesktop_ = monitors_.empty() ? Rect{} : monitors_.front();
+    for (const Rect& m : monitors_) {
+        virtualDesktop_.left = std::min(virtualDesktop_.left, m.left);
+        virtualDesktop_.top = std::min(virtualDesktop_.top, m.top);
+        virtualDesktop_.right = std::max(virtualDesktop_.right, m.right);
+        virtualDesktop_.bottom = std::max(virtualDesktop_.bottom, m.bottom);
     }
-    return monitors_;
+    monitorsKnown_ = true;
 }
 
 bool Win32Platform::onMonitor(std::int32_t x, std::int32_t y) {
-    for (const Rect& m : monitors())
+    readMonitors();
+    for (const Rect& m : monitors_)
         if (x >= m.left && x < m.right && y >= m.top && y < m.bottom) return true;
     return false;
 }
@@ -537,16 +542,8 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     // motion still queued from the previous click can move it back there. SetCursorPos is
     // such a motion too: under Wine its warp of the X pointer could come back late, and on
     // a busy machine about one press in a thousand landed on the previous tile.
-    // The virtual desktop: the bounding rectangle of all monitors.
-    const std::vector<Rect>& all = monitors();
-    if (all.empty()) return false;
-    Rect desktop = all.front();
-    for (const Rect& m : all) {
-        desktop.left = std::min(desktop.left, m.left);
-        desktop.top = std::min(desktop.top, m.top);
-        desktop.right = std::max(desktop.right, m.right);
-        desktop.bottom = std::max(desktop.bottom, m.bottom);
-    }
+    readMonitors();
+    const Rect& desktop = virtualDesktop_;
     if (desktop.right <= desktop.left || desktop.bottom <= desktop.top) return false;
     // Values that Windows scales back to exactly (x, y) on any layout of monitors.
     const AbsoluteInputPoint absolute = absoluteInputPoint(x, y, desktop);

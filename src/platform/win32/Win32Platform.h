@@ -101,10 +101,12 @@ private:
     AppState& state_;
     Win32Controls controls_;
     bool classRegistered_ = false;
-    const std::vector<Rect>& monitors();
+    // Reads the monitors' rectangles and the virtual desktop round them, unless known.
+    void readMonitors();
 
     std::unique_ptr<win::MouseWatch> mouseWatch_;  // while auto-clicking runs
     std::vector<Rect> monitors_;                   // read again after a display change
+    Rect virtualDesktop_;                          // the bounding rectangle of monitors_
     bool monitorsKnown_ = false;
     bool fineTimer_ = false;
 };
