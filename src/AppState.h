@@ -25,6 +25,10 @@ struct AppState {
     // none.
     PauseReason pause = PauseReason::none;
     HandWatch hand;  // the person's mouse, while auto-clicking runs
+    // Since the board was last read from the game (F4, 按钮2, or a read while clicking):
+    // how many pairs were clicked, the last of them at this time (Platform::nowMs).
+    std::int32_t pairsSinceReading = 0;
+    std::int64_t lastPairMs = 0;
 
     Platform* platform = nullptr;
     Controls* controls = nullptr;

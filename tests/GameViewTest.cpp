@@ -145,7 +145,7 @@ TEST(GameView, CoveredPausesWithOneCaptionThenResumesByItself) {
     ASSERT_EQ(p.fake.clicks.size(), 2u);
     EXPECT_EQ(p.fake.caption, started);
     EXPECT_EQ(p.fake.captionWrites, writes + 2);
-    p.fake.advance(50);  // no pair left: the auto stop
+    p.fake.advance(350);  // no pair left: one more look at the game 300 ms on, the auto stop
     EXPECT_EQ(p.fake.caption, stopped);
     EXPECT_TRUE(p.locked(false));
 }
@@ -182,7 +182,7 @@ TEST(GameView, MinimisedThenRestoredFinishesByItself) {
     EXPECT_TRUE(p.fake.clicks.empty());
     EXPECT_EQ(p.fake.caption, invisible);
     p.fake.windowOf(p.game).minimised = false;
-    p.fake.advance(100);
+    p.fake.advance(400);
     EXPECT_EQ(p.fake.clicks.size(), 2u);
     EXPECT_EQ(p.fake.caption, stopped);  // the pair, then the auto stop
 }

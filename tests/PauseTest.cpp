@@ -105,7 +105,7 @@ TEST(Pause, ResumesByItselfOnceTheMouseIsStillForASecond) {
     EXPECT_EQ(p.fake.captionWrites, writes + 2);  // once to pause, once to resume
     p.at(1550);
     EXPECT_EQ(p.pairsClicked(), 3);
-    p.at(1600);
+    p.at(1850);  // 300 ms after the last click the game is read once more
     EXPECT_EQ(p.fake.caption, stopped);  // the board is clear: the auto stop
 }
 
@@ -242,7 +242,7 @@ TEST(Pause, F4OnAGameThatCannotBeReadStartsNothing) {
         game = FakePlatform::Window{game.caption, game.rect, game.pixels};
         h.fake.pressF4();
         EXPECT_EQ(h.fake.caption, started) << c.what;
-        h.fake.advance(200);
+        h.fake.advance(500);
         ASSERT_EQ(h.fake.clicks.size(), 6u) << c.what;  // the three pairs, no blank among them
         for (int i = 0; i < 6; ++i) EXPECT_EQ(h.fake.clicks[static_cast<std::size_t>(i)].x, clickX(i + 1)) << c.what;
         EXPECT_EQ(h.fake.caption, stopped) << c.what;

@@ -73,7 +73,14 @@ TEST(Tick, TakesPairsInScanOrderThenStopsOnTheFollowingTick) {
     ASSERT_EQ(h.pairs().size(), 2u);
     EXPECT_TRUE(samePair(h.pairs()[1], {{2, 1}, {3, 1}}));
     EXPECT_FALSE(h.stopped());  // not in the tick that removed the last pair
+    // Out of pairs: the game gets 300 ms after the last click, then it is read once more
+    // (here the window shows no picture, so the reading is refused) and the tick stops.
     onTick(h.state);
+    EXPECT_FALSE(h.stopped());
+    EXPECT_EQ(h.fake.captures, 0);
+    h.fake.clockMs += 300;
+    onTick(h.state);
+    EXPECT_EQ(h.fake.captures, 1);
     EXPECT_TRUE(h.stopped());
     EXPECT_EQ(h.fake.clicks.size(), 4u);
 }
@@ -83,6 +90,7 @@ TEST(Tick, SmallestLinkablePartnerAndTheOddTileStays) {
     TickHarness h{{5, 3, 4}, {9, 3, 4}, {5, 8, 4}, {1, 1, 6}};
     onTick(h.state);
     EXPECT_TRUE(samePair(h.pairs()[0], {{5, 3}, {9, 3}}));
+    h.fake.clockMs += 300;
     onTick(h.state);  // (5, 8) is alone of its kind now
     EXPECT_EQ(h.pairs().size(), 1u);
     EXPECT_TRUE(h.stopped());

@@ -1,6 +1,7 @@
 #include "autoplay/GameView.h"
 
 #include "AppState.h"
+#include "platform/GameGeometry.h"
 
 namespace {
 // Parents and owners nest only so deep; a longer chain is not the game's.
@@ -33,6 +34,24 @@ GameView lookAtGame(AppState& state, CellPoint first, CellPoint second) {
     if (!platform.isEnabled(game)) return GameView::covered;
     for (CellPoint cell : {first, second})
         if (!clickReachesGame(platform, game, clickPoint(state, cell))) return GameView::covered;
+    return GameView::clickable;
+}
+
+GameView lookAtBoard(AppState& state) {
+    Platform& platform = *state.platform;
+    const WindowHandle game = state.targetWindow;
+    Rect rect;
+    if (!game || !platform.windowRect(game, rect)) return GameView::gone;
+    if (!showsOnScreen(platform, game)) return GameView::invisible;
+    state.targetRect = rect;
+    // A dialog of the game's own may be drawn over the board.
+    if (!platform.isEnabled(game)) return GameView::covered;
+    for (std::int32_t row = 1; row <= game::rows; ++row)
+        for (std::int32_t column = 1; column <= game::columns; ++column) {
+            const ScreenPoint centre{rect.left + game::tileLeft(column) + game::tileWidth / 2,
+                                     rect.top + game::tileTop(row) + game::tileHeight / 2};
+            if (!clickReachesGame(platform, game, centre)) return GameView::covered;
+        }
     return GameView::clickable;
 }
 

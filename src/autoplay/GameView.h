@@ -20,6 +20,11 @@ enum class GameView {
 // that was moved, and tells whether clicks at both cells' points would reach the game.
 GameView lookAtGame(AppState& state, CellPoint first, CellPoint second);
 
+// The same question before the game is read again while clicking: whether the game
+// window shows its whole board. The picture of every tile must be the game's, at the
+// tile's centre; a window over the board would be read as tiles.
+GameView lookAtBoard(AppState& state);
+
 // A click at `point` reaches the game when the point is on a monitor and the window there
 // is the game, one of its child windows, or a window it owns (a popup of the game's).
 bool clickReachesGame(Platform& platform, WindowHandle game, ScreenPoint point);

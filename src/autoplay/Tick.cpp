@@ -6,6 +6,7 @@
 #include "AppState.h"
 #include "autoplay/Clicks.h"
 #include "autoplay/GameView.h"
+#include "autoplay/ReadAgain.h"
 #include "ui/ControlWindow.h"
 
 std::vector<CellPoint> collectCandidates(const Board& board, std::int32_t n, TileKind k) {
@@ -158,7 +159,7 @@ void stopFromTick(AppState& state, const char* caption) {
     state.controls->setCaption(caption);
 }
 
-// Why the pair cannot be clicked now, the person first; none when it can.
+// Why the game cannot be clicked or read now, the person first; none when it can.
 PauseReason reasonToWait(AppState& state, GameView view) {
     if (handAtMouse(state, state.platform->nowMs())) return PauseReason::hand;
     switch (view) {
@@ -168,31 +169,55 @@ PauseReason reasonToWait(AppState& state, GameView view) {
     }
 }
 
+// Whether the tick may act on the game as `view` shows it. A game that is gone stops the
+// clicking; a reason to wait pauses it, with its caption, until a later tick.
+bool mayGoOn(AppState& state, GameView view) {
+    if (view == GameView::gone) {
+        stopFromTick(state, text::gameNotFoundCaption);
+        return false;
+    }
+    if (const PauseReason reason = reasonToWait(state, view); reason != PauseReason::none) {
+        setPause(state, reason);
+        return false;
+    }
+    return true;
+}
+
+// Clicks the pair unless the game cannot take it now; a pair held back stays on the Board
+// and a later tick tries again.
+void playPair(AppState& state, CellPoint a, CellPoint b) {
+    if (!mayGoOn(state, lookAtGame(state, a, b))) return;
+    if (!clickPair(state, a, b)) {
+        setPause(state, PauseReason::inputRefused);
+        return;
+    }
+    setPause(state, PauseReason::none);
+    // Marked removed once the clicks went in, whether or not the game took them: when the
+    // model runs out, the game is read again.
+    state.board.cellAt(cellNumber(a.x, a.y)).kind = 0;
+    state.board.cellAt(cellNumber(b.x, b.y)).kind = 0;
+    ++state.pairsSinceReading;
+    state.lastPairMs = state.platform->nowMs();
+}
+
 }  // namespace
 
 void onTick(AppState& state) {
     CellPoint a{}, b{};
     if (findPair(state.board, a, b)) {
-        const GameView view = lookAtGame(state, a, b);
-        if (view == GameView::gone) {
-            stopFromTick(state, text::gameNotFoundCaption);
-            return;
-        }
-        // A pair held back stays on the Board; a later tick tries again.
-        if (const PauseReason reason = reasonToWait(state, view); reason != PauseReason::none) {
-            setPause(state, reason);
-            return;
-        }
-        if (!clickPair(state, a, b)) {
-            setPause(state, PauseReason::inputRefused);
-            return;
-        }
-        setPause(state, PauseReason::none);
-        // Marked removed once the clicks went in, whether or not the game took them: the
-        // next F4 re-reads it.
-        state.board.cellAt(cellNumber(a.x, a.y)).kind = 0;
-        state.board.cellAt(cellNumber(b.x, b.y)).kind = 0;
+        playPair(state, a, b);
         return;
+    }
+    // The model has no pair left. If pairs were clicked since the board was read, the game
+    // may still have some (clicks it missed, tiles it rearranged): it is read once more.
+    if (mayHavePartedFromGame(state)) {
+        if (!gameHasSettled(state, state.platform->nowMs())) return;  // nothing meanwhile
+        if (!mayGoOn(state, lookAtBoard(state))) return;
+        setPause(state, PauseReason::none);
+        if (readGameAgain(state) && findPair(state.board, a, b)) {
+            playPair(state, a, b);
+            return;
+        }
     }
     if (!state.controls->isChecked(Control::checkBox1)) return;  // keep ticking, clicking nothing
     stopFromTick(state, text::stoppedCaption);

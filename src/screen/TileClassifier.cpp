@@ -84,10 +84,9 @@ bool mayCompressBelowBlank(const ByteBuffer& image) {
 
 // The first image of the run that compresses below 80 bytes becomes the blank. Once
 // it is known the compressed length has no effect, so it is not computed.
-void learnBlank(AppState& state, const ByteBuffer& image) {
-    if (state.blankPattern.empty() && mayCompressBelowBlank(image) &&
-        compressData(image).size() < blankBelow)
-        state.blankPattern = image;  // an empty image (no capture) leaves it empty
+void learnBlank(ByteBuffer& blankPattern, const ByteBuffer& image) {
+    if (blankPattern.empty() && mayCompressBelowBlank(image) && compressData(image).size() < blankBelow)
+        blankPattern = image;  // an empty image (no capture) leaves it empty
 }
 
 std::uint64_t hashOf(const ByteBuffer& image) {
@@ -125,7 +124,7 @@ ByteBuffer compressData(const ByteBuffer& data) {
 
 ByteBuffer tileImage(AppState& state, std::int32_t column, std::int32_t row) {
     ByteBuffer image = TileCutter(state.screenImage).cut(column, row);
-    learnBlank(state, image);
+    learnBlank(state.blankPattern, image);
     return image;
 }
 
@@ -146,8 +145,8 @@ void assignKind(AppState& state, std::int32_t n, const ByteBuffer& image) {
 
 // tileImage and assignKind for every cell in order, with the capture's rows copied
 // once, and earlier images found by hash instead of compared with every earlier cell.
-void classifyBoard(AppState& state) {
-    const TileCutter cutter(state.screenImage);
+void classifyCapture(const Bitmap& capture, ByteBuffer& blankPattern, std::int32_t& kindCounter, Board& board) {
+    const TileCutter cutter(capture);
     // The first cell to show each distinct image so far. Its kind is what assignKind
     // would give a later cell with that image: the first equal earlier cell's.
     struct Seen {
@@ -163,20 +162,25 @@ void classifyBoard(AppState& state) {
             const std::uint64_t hash = hashOf(image);
             const Cell* same = nullptr;
             for (const Seen& s : seen)
-                if (s.hash == hash && state.board.cellAt(s.cell).image == image) {
-                    same = &state.board.cellAt(s.cell);
+                if (s.hash == hash && board.cellAt(s.cell).image == image) {
+                    same = &board.cellAt(s.cell);
                     break;
                 }
             // An image met earlier in this pass has had its chance to become the blank:
             // had it compressed below 80 bytes, the blank would be known by now.
-            if (!same) learnBlank(state, image);
-            Cell& cell = state.board.cellAt(n);
-            if (image == state.blankPattern)
+            if (!same) learnBlank(blankPattern, image);
+            Cell& cell = board.cellAt(n);
+            if (image == blankPattern)
                 cell.kind = 0;
             else
-                cell.kind = same ? same->kind : ++state.kindCounter;
+                cell.kind = same ? same->kind : ++kindCounter;
             cell.image = std::move(image);
             if (!same) seen.push_back({hash, n});
         }
     }
+}
+
+void classifyBoard(AppState& state) {
+    classifyCapture(state.screenImage, state.blankPattern, state.kindCounter, state.board);
+    state.pairsSinceReading = 0;
 }

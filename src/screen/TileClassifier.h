@@ -6,9 +6,18 @@
 
 #include "utils/ByteBuffer.h"
 
+#include "board/Board.h"
+#include "screen/Bitmap.h"
+
 struct AppState;
 
+// Reads the board from the last capture (screenImage) into the Board. Every reading
+// starts the count of pairs clicked since the board was read.
 void classifyBoard(AppState& state);
+
+// The same for any capture and Board: kinds numbered on from `kindCounter`, the blank
+// learned into `blankPattern` unless it is known already.
+void classifyCapture(const Bitmap& capture, ByteBuffer& blankPattern, std::int32_t& kindCounter, Board& board);
 
 // The serialized 26 x 30 image of the tile at (column, row). Learns blankPattern from
 // the first tile of the run that compresses below 80 bytes.

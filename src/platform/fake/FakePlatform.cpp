@@ -112,6 +112,7 @@ ByteBuffer FakePlatform::captureWindowImage(WindowHandle handle) {
         }
         return screen.toBmp();
     }
+    ++captures;
     const Window& w = windowOf(handle);
     if (!w.alive || w.captureFails) return {};
     if (w.hidden) {
@@ -133,6 +134,7 @@ bool FakePlatform::leftClickAt(std::int32_t x, std::int32_t y) {
         }
     }
     clicks.push_back({clockMs, x, y});
+    if (onClick) onClick(x, y);
     // The tool's own click, as the hand watch sees it: injected press and release.
     mouse(HandInput::Kind::buttonDown, x, y, true);
     mouse(HandInput::Kind::buttonUp, x, y, true);

@@ -55,6 +55,9 @@ public:
     // empty list accepts. A refused click is not in `clicks`.
     std::vector<bool> clickAnswers;
     int refusedClicks = 0;
+    int captures = 0;  // captures of a window (not of the screen)
+    // What a program behind a window does with a click that Windows took (a game).
+    std::function<void(std::int32_t x, std::int32_t y)> onClick;
     bool hotkeyTakenElsewhere = false;
     bool failWindowCreation = false;
     int moveWindowCalls = 0;

@@ -1,0 +1,71 @@
+#include "autoplay/ReadAgain.h"
+
+#include <vector>
+
+#include "AppState.h"
+#include "screen/TileClassifier.h"
+
+namespace {
+struct Picture {
+    const ByteBuffer* image;
+    std::int32_t count;
+};
+}  // namespace
+
+bool sameGameFurtherOn(const Board& previous, const Board& next, const ByteBuffer& blank) {
+    // Each picture of the previous reading with the number of cells that showed it.
+    std::vector<Picture> pictures;
+    std::int32_t previousTiles = 0;
+    for (std::int32_t n = 1; n <= Board::cellCount; ++n) {
+        const ByteBuffer& image = previous.cellAt(n).image;
+        if (image == blank) continue;
+        ++previousTiles;
+        bool known = false;
+        for (Picture& p : pictures)
+            if (*p.image == image) {
+                ++p.count;
+                known = true;
+                break;
+            }
+        if (!known) pictures.push_back({&image, 1});
+    }
+    // Each tile of the new reading takes one of its picture's cells; what finds none is new.
+    std::int32_t nextTiles = 0, newPictureCells = 0;
+    for (std::int32_t n = 1; n <= Board::cellCount; ++n) {
+        const ByteBuffer& image = next.cellAt(n).image;
+        if (image == blank) continue;
+        ++nextTiles;
+        bool taken = false;
+        for (Picture& p : pictures)
+            if (*p.image == image) {
+                if (p.count > 0) {
+                    --p.count;
+                    taken = true;
+                }
+                break;
+            }
+        if (!taken) ++newPictureCells;
+    }
+    return nextTiles < previousTiles && newPictureCells <= newPictureCellsAllowed;
+}
+
+bool mayHavePartedFromGame(const AppState& state) { return state.pairsSinceReading > 0; }
+
+bool gameHasSettled(const AppState& state, std::int64_t nowMs) {
+    return nowMs - state.lastPairMs >= readAgainAfterMs;
+}
+
+bool readGameAgain(AppState& state) {
+    state.pairsSinceReading = 0;
+    state.screenImage.clear();
+    state.screenImage.loadBmp(state.platform->captureWindowImage(state.targetWindow));
+    // No picture: nothing to compare, and nothing to learn a blank from.
+    if (state.screenImage.bitDepth() < 0) return false;
+    Board reading;
+    std::int32_t kinds = 0;
+    classifyCapture(state.screenImage, state.blankPattern, kinds, reading);
+    if (!sameGameFurtherOn(state.board, reading, state.blankPattern)) return false;
+    state.board = std::move(reading);
+    state.kindCounter = kinds;
+    return true;
+}

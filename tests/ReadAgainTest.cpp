@@ -1,0 +1,307 @@
+// When the model of the board runs out of pairs, the game is read once more, 300 ms after
+// the last click, and the reading is taken only when it shows the same game further on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "FakeGame.h"
+#include "Harness.h"
+#include "ui/ControlWindow.h"
+
+namespace {
+
+constexpr const char* started = "已经开始自动点击";
+constexpr const char* stopped = "已经停止自动点击";
+constexpr const char* handCaption = "检测到鼠标操作，暂停点击";
+constexpr const char* coveredCaption = "游戏窗口被遮挡，暂停点击";
+constexpr const char* invisibleCaption = "游戏窗口不可见，暂停点击";
+
+using KindAt = std::function<int(int, int)>;
+using Cells = std::vector<CellPoint>;
+
+// Three pairs in row 1: kinds 1, 1, 2, 2, 3, 3 in columns 1 to 6.
+int threePairs(int c, int r) { return r == 1 && c <= 6 ? (c + 1) / 2 : 0; }
+
+// Tiles at chosen cells, nothing elsewhere.
+struct Placed {
+    int c, r, kind;
+};
+KindAt only(std::vector<Placed> tiles) {
+    return [tiles](int c, int r) {
+        for (const Placed& t : tiles)
+            if (t.c == c && t.r == r) return t.kind;
+        return 0;
+    };
+}
+
+// The game window's outer corner is at (100, 50): cell (c, r) is clicked at
+// (100 + 31c - 2, 50 + 34r + 163).
+CellPoint cellClickedAt(const FakePlatform::Click& click) {
+    return {(click.x - 100 + 2) / 31, (click.y - 50 - 163) / 34};
+}
+Cells cellsClicked(const FakePlatform& fake, std::size_t from = 0) {
+    Cells cells;
+    for (std::size_t i = from; i < fake.clicks.size(); ++i) cells.push_back(cellClickedAt(fake.clicks[i]));
+    return cells;
+}
+
+// F4 at the virtual time 0 on a game that shows `first`, at a pace of 50 ms: the three
+// pairs are clicked at 50, 100 and 150, the last click at 160. The model is then out of
+// pairs, and the tick at 500 is the first one 300 ms after that click.
+struct Played : Harness {
+    explicit Played(const KindAt& first = threePairs, const char* pace = "50") {
+        openGame(first, 100, 50);
+        writeEditText(state, Control::edit2, pace);
+        fake.pressF4();
+    }
+    void at(double ms) { fake.advance(ms - fake.clockMs); }
+    void gameShows(const KindAt& kindAt) {
+        fake.windowOf(game).pixels = captureImage(800, 600, kindAt);
+    }
+    std::vector<ByteBuffer> images() const {
+        std::vector<ByteBuffer> out;
+        for (int n = 1; n <= Board::cellCount; ++n) out.push_back(state.board.cellAt(n).image);
+        return out;
+    }
+};
+
+}  // namespace
+
+// What the game shows 300 ms after the last pair of the first reading, and what the tool
+// makes of it.
+TEST(ReadAgain, TakesOnlyTheSameGameFurtherOn) {
+    struct Case {
+        const char* what;
+        KindAt reading;
+        bool taken;
+        Cells clickedNext;  // in the tick that reads
+        int captures;       // by the end: F4's, and one per used-up model
+    };
+    const Case cases[] = {
+        {"the game missed the last pair", only({{5, 1, 3}, {6, 1, 3}}), true, {{5, 1}, {6, 1}}, 3},
+        {"the tiles left, rearranged", only({{10, 6, 3}, {11, 6, 2}, {12, 6, 3}}), true,
+         {{10, 6}, {12, 6}}, 3},
+        {"one cell with a new picture (a selection mark)", only({{5, 1, 3}, {6, 1, 3}, {1, 3, 9}}), true,
+         {{5, 1}, {6, 1}}, 3},
+        {"two cells beyond their picture's count", only({{5, 1, 3}, {6, 1, 3}, {1, 3, 3}, {1, 4, 9}}), true,
+         {{5, 1}, {6, 1}}, 3},
+        {"three cells with a new picture", only({{5, 1, 3}, {6, 1, 3}, {1, 3, 9}, {2, 3, 9}, {3, 3, 9}}), false,
+         {}, 2},
+        {"three cells beyond their picture's count", only({{5, 1, 3}, {1, 3, 3}, {2, 3, 3}, {3, 3, 3}, {4, 3, 3}}),
+         false,
+         {}, 2},
+        {"as many tiles as before: the game took no click", threePairs, false, {}, 2},
+        {"a new round: more tiles", [](int c, int r) { return (c + r) % 5 + 1; }, false, {}, 2},
+        {"other pictures: a result screen", only({{3, 4, 7}, {4, 4, 7}, {5, 4, 8}, {6, 4, 8}}), false, {}, 2},
+        {"tiles left, but no pair among them", only({{5, 1, 3}, {1, 3, 2}}), true, {}, 2},
+        {"the board cleared", only({}), true, {}, 2},
+    };
+    for (const Case& c : cases) {
+        Played p;
+        p.gameShows(c.reading);
+        p.at(499);
+        ASSERT_EQ(p.fake.clicks.size(), 6u) << c.what;
+        ASSERT_EQ(p.fake.captures, 1) << c.what;
+        const std::vector<ByteBuffer> before = p.images();
+        p.at(500);
+        EXPECT_EQ(p.fake.captures, 2) << c.what;
+        EXPECT_EQ(cellsClicked(p.fake, 6), c.clickedNext) << c.what;
+        EXPECT_EQ(p.images() != before, c.taken) << c.what;
+        if (!c.taken || c.clickedNext.empty()) {
+            EXPECT_EQ(p.fake.caption, stopped) << c.what;  // the auto stop, in the tick that read
+            EXPECT_EQ(timerPeriod(p.state), 0) << c.what;
+        }
+        p.at(3000);
+        EXPECT_EQ(p.fake.caption, stopped) << c.what;
+        EXPECT_EQ(p.fake.captures, c.captures) << c.what;
+        EXPECT_EQ(p.fake.clicks.size(), 6 + c.clickedNext.size()) << c.what;
+    }
+}
+
+// Ticks before the last click is 300 ms old neither click nor capture.
+TEST(ReadAgain, WaitsThreeHundredMillisecondsAfterTheLastClick) {
+    Played p(threePairs, "10");  // pairs at 10, 20 and 30; the last click at 40
+    p.gameShows(only({{5, 1, 3}, {6, 1, 3}}));
+    p.at(339);
+    EXPECT_EQ(p.fake.clicks.size(), 6u);
+    EXPECT_EQ(p.fake.captures, 1);
+    EXPECT_EQ(p.fake.caption, started);
+    p.at(340);
+    EXPECT_EQ(p.fake.captures, 2);
+    EXPECT_EQ(cellsClicked(p.fake, 6), (Cells{{5, 1}, {6, 1}}));
+}
+
+// Without a pair clicked since the board was read the model is the game's: no reading.
+// And a reading that found nothing to do is not repeated until the next F4.
+TEST(ReadAgain, OnlyAfterPairsWereClickedAndOncePerUsedUpModel) {
+    {
+        Played p(only({{1, 1, 1}, {5, 5, 2}}));  // no pair at all
+        p.fake.click(Control::checkBox1);       // untick: the tool ticks on
+        p.at(3000);
+        EXPECT_EQ(p.fake.captures, 1);
+        EXPECT_EQ(p.fake.caption, started);
+    }
+    {
+        Played p;
+        p.fake.click(Control::checkBox1);
+        p.at(3000);  // the game shows what F4 read: the reading at 500 is refused
+        EXPECT_EQ(p.fake.captures, 2);
+        EXPECT_EQ(p.fake.clicks.size(), 6u);
+        EXPECT_EQ(p.fake.caption, started);
+        p.fake.pressF4();  // stops, and reads
+        EXPECT_EQ(p.fake.captures, 3);
+        EXPECT_EQ(p.fake.caption, stopped);
+    }
+}
+
+// At the moment of the reading the game cannot be read: the tool waits with the pause's
+// caption, reads nothing, and reads once the reason is gone.
+TEST(ReadAgain, WaitsWhileTheGameCannotBeRead) {
+    struct Case {
+        const char* what;
+        std::function<std::function<void()>(Played&)> spoil;  // returns the mend
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"a window over the board",
+         [](Played& p) -> std::function<void()> {
+             const WindowHandle cover = p.fake.addWindow("chat", {400, 500, 500, 560});  // over cell (10, 10)
+             return [&p, cover] { p.fake.closeWindow(cover); };
+         },
+         coveredCaption},
+        {"the tool's own window over the board",
+         [](Played& p) -> std::function<void()> {
+             const Rect old = p.fake.ownRect;
+             p.fake.ownRect = {600, 300, 885, 462};
+             return [&p, old] { p.fake.ownRect = old; };
+         },
+         coveredCaption},
+        {"the game's own dialog open",
+         [](Played& p) -> std::function<void()> {
+             p.fake.windowOf(p.game).disabled = true;
+             return [&p] { p.fake.windowOf(p.game).disabled = false; };
+         },
+         coveredCaption},
+        {"the game minimised",
+         [](Played& p) -> std::function<void()> {
+             p.fake.windowOf(p.game).minimised = true;
+             return [&p] { p.fake.windowOf(p.game).minimised = false; };
+         },
+         invisibleCaption},
+        {"the person at the mouse",
+         [](Played& p) -> std::function<void()> {
+             p.fake.mouse(HandInput::Kind::motion, 900, 900);  // still from 450 on
+             return [] {};
+         },
+         handCaption},
+    };
+    for (const Case& c : cases) {
+        Played p;
+        p.gameShows(only({{5, 1, 3}, {6, 1, 3}}));
+        p.at(450);
+        const std::function<void()> mend = c.spoil(p);
+        p.at(1000);
+        EXPECT_EQ(p.fake.captures, 1) << c.what;
+        EXPECT_EQ(p.fake.clicks.size(), 6u) << c.what;
+        EXPECT_EQ(p.fake.caption, c.caption) << c.what;
+        mend();
+        while (p.fake.captures == 1 && p.fake.clockMs < 2000) p.at(p.fake.clockMs + 50);
+        EXPECT_EQ(p.fake.captures, 2) << c.what;
+        EXPECT_EQ(cellsClicked(p.fake, 6), (Cells{{5, 1}, {6, 1}})) << c.what;
+        EXPECT_EQ(p.fake.caption, started) << c.what;
+    }
+}
+
+TEST(ReadAgain, AClosedGameStops) {
+    Played p;
+    p.at(450);
+    p.fake.closeWindow(p.game);
+    p.at(500);
+    EXPECT_EQ(p.fake.captures, 1);
+    EXPECT_EQ(p.fake.caption, "未找到游戏窗口");
+    EXPECT_EQ(timerPeriod(p.state), 0);
+    EXPECT_TRUE(paceControlsLocked(p.fake, false));
+}
+
+// A game that takes every click: the clicks are those of the first reading's model, pair
+// for pair, and the run ends with one capture more than F4's.
+TEST(ReadAgain, AGameThatTakesEveryClickCostsOneCaptureMore) {
+    // Twelve pairs of four kinds, spread so that the order of removal matters.
+    const KindAt board = [](int c, int r) { return (c <= 6 && r <= 4) ? (c + 2 * r) % 4 + 1 : 0; };
+    // The pairs of the first reading in the tick's order, found by an independent search:
+    // the first tile in scan order with a joinable later partner, and its first partner.
+    Board model;
+    for (int r = 1; r <= 11; ++r)
+        for (int c = 1; c <= 19; ++c) model.cellAt(cellNumber(c, r)).kind = board(c, r);
+    auto point = [](int n) { return CellPoint{(n - 1) % 19 + 1, (n - 1) / 19 + 1}; };
+    std::vector<CellPoint> expected;
+    for (bool found = true; found;) {
+        found = false;
+        for (int a = 1; a <= Board::cellCount && !found; ++a)
+            for (int b = a + 1; b <= Board::cellCount && !found; ++b)
+                if (model.cellAt(a).kind != 0 && model.cellAt(a).kind == model.cellAt(b).kind &&
+                    pathWithAtMostTwoTurns(model, point(a), point(b))) {
+                    expected.push_back(point(a));
+                    expected.push_back(point(b));
+                    model.cellAt(a).kind = model.cellAt(b).kind = 0;
+                    found = true;
+                }
+    }
+    ASSERT_EQ(expected.size(), 24u);
+    AppState state;
+    FakePlatform fake{state};
+    state.platform = &fake;
+    state.controls = fake.createControlWindow();
+    onWindowCreated(state);
+    FakeGame game(fake, board);
+    writeEditText(state, Control::edit2, "20");
+    fake.pressF4();
+    fake.advance(3000);
+    EXPECT_EQ(cellsClicked(fake), expected);
+    EXPECT_EQ(game.tilesLeft(), 0);
+    EXPECT_EQ(fake.captures, 2);
+    EXPECT_EQ(fake.caption, stopped);
+}
+
+// A game that loses clicks, and one that rearranges its tiles when none can be joined,
+// are played to the end on one F4.
+TEST(ReadAgain, OneF4ClearsAGameThatLosesClicksOrRearranges) {
+    const KindAt board = [](int c, int r) { return (c <= 6 && r <= 4) ? (c + 2 * r) % 4 + 1 : 0; };
+    {
+        AppState state;
+        FakePlatform fake{state};
+        state.platform = &fake;
+        state.controls = fake.createControlWindow();
+        onWindowCreated(state);
+        FakeGame game(fake, board);
+        game.dropped = {3, 8, 9, 20};
+        writeEditText(state, Control::edit2, "20");
+        fake.pressF4();
+        fake.advance(10000);
+        EXPECT_EQ(game.tilesLeft(), 0);
+        EXPECT_EQ(fake.caption, stopped);
+        EXPECT_GE(fake.captures, 3);
+    }
+    {
+        // Two tiles of each of two kinds, walled in so that no pair can be joined; the
+        // game then puts them side by side.
+        const KindAt stuck = only({{1, 1, 1}, {2, 1, 2}, {1, 2, 2}, {2, 2, 1}, {3, 1, 5}, {3, 2, 5}, {1, 3, 6},
+                                   {2, 3, 6}});
+        AppState state;
+        FakePlatform fake{state};
+        state.platform = &fake;
+        state.controls = fake.createControlWindow();
+        onWindowCreated(state);
+        FakeGame game(fake, stuck);
+        writeEditText(state, Control::edit2, "20");
+        fake.pressF4();
+        fake.advance(100);  // the two free pairs
+        ASSERT_EQ(game.tilesLeft(), 4);
+        game.show(only({{1, 1, 1}, {2, 1, 1}, {1, 2, 2}, {2, 2, 2}}));  // the game's shuffle
+        fake.advance(2000);
+        EXPECT_EQ(game.tilesLeft(), 0);
+        EXPECT_EQ(fake.caption, stopped);
+    }
+}
