@@ -29,6 +29,10 @@ struct AppState {
     // how many pairs were clicked, the last of them at this time (Platform::nowMs).
     std::int32_t pairsSinceReading = 0;
     std::int64_t lastPairMs = 0;
+    // Whether the Board is a reading taken while clicking (not F4's), and how many of the
+    // readings taken in a row since then showed the game unchanged.
+    bool readWhileClicking = false;
+    std::int32_t unchangedReadings = 0;
 
     Platform* platform = nullptr;
     Controls* controls = nullptr;

@@ -77,26 +77,25 @@ TEST(ReadAgain, TakesOnlyTheSameGameFurtherOn) {
         KindAt reading;
         bool taken;
         Cells clickedNext;  // in the tick that reads
-        int captures;       // by the end: F4's, and one per used-up model
     };
     const Case cases[] = {
-        {"the game missed the last pair", only({{5, 1, 3}, {6, 1, 3}}), true, {{5, 1}, {6, 1}}, 3},
-        {"the tiles left, rearranged", only({{10, 6, 3}, {11, 6, 2}, {12, 6, 3}}), true,
-         {{10, 6}, {12, 6}}, 3},
+        {"the game missed the last pair", only({{5, 1, 3}, {6, 1, 3}}), true, {{5, 1}, {6, 1}}},
+        {"the tiles left, rearranged", only({{10, 6, 3}, {11, 6, 2}, {12, 6, 3}}), true, {{10, 6}, {12, 6}}},
         {"one cell with a new picture (a selection mark)", only({{5, 1, 3}, {6, 1, 3}, {1, 3, 9}}), true,
-         {{5, 1}, {6, 1}}, 3},
+         {{5, 1}, {6, 1}}},
         {"two cells beyond their picture's count", only({{5, 1, 3}, {6, 1, 3}, {1, 3, 3}, {1, 4, 9}}), true,
-         {{5, 1}, {6, 1}}, 3},
+         {{5, 1}, {6, 1}}},
         {"three cells with a new picture", only({{5, 1, 3}, {6, 1, 3}, {1, 3, 9}, {2, 3, 9}, {3, 3, 9}}), false,
-         {}, 2},
+         {}},
         {"three cells beyond their picture's count", only({{5, 1, 3}, {1, 3, 3}, {2, 3, 3}, {3, 3, 3}, {4, 3, 3}}),
-         false,
-         {}, 2},
-        {"as many tiles as before: the game took no click", threePairs, false, {}, 2},
-        {"a new round: more tiles", [](int c, int r) { return (c + r) % 5 + 1; }, false, {}, 2},
-        {"other pictures: a result screen", only({{3, 4, 7}, {4, 4, 7}, {5, 4, 8}, {6, 4, 8}}), false, {}, 2},
-        {"tiles left, but no pair among them", only({{5, 1, 3}, {1, 3, 2}}), true, {}, 2},
-        {"the board cleared", only({}), true, {}, 2},
+         false, {}},
+        {"unchanged since F4: the game took no click, or shows a new round", threePairs, false, {}},
+        {"as many tiles as before, elsewhere", only({{1, 5, 1}, {2, 5, 1}, {1, 6, 2}, {2, 6, 2}, {1, 7, 3}, {2, 7, 3}}),
+         false, {}},
+        {"more tiles: a new round", [](int c, int r) { return (c + r) % 5 + 1; }, false, {}},
+        {"other pictures: a result screen", only({{3, 4, 7}, {4, 4, 7}, {5, 4, 8}, {6, 4, 8}}), false, {}},
+        {"tiles left, but no pair among them", only({{5, 1, 3}, {1, 3, 2}}), true, {}},
+        {"the board cleared", only({}), true, {}},
     };
     for (const Case& c : cases) {
         Played p;
@@ -109,15 +108,28 @@ TEST(ReadAgain, TakesOnlyTheSameGameFurtherOn) {
         EXPECT_EQ(p.fake.captures, 2) << c.what;
         EXPECT_EQ(cellsClicked(p.fake, 6), c.clickedNext) << c.what;
         EXPECT_EQ(p.images() != before, c.taken) << c.what;
-        if (!c.taken || c.clickedNext.empty()) {
-            EXPECT_EQ(p.fake.caption, stopped) << c.what;  // the auto stop, in the tick that read
+        if (c.clickedNext.empty()) {
+            // The auto stop, in the tick that read; that reading was the last.
+            EXPECT_EQ(p.fake.caption, stopped) << c.what;
             EXPECT_EQ(timerPeriod(p.state), 0) << c.what;
+            p.fake.click(Control::checkBox1);  // even ticking on, nothing more is read
+            setTimerPeriod(p.state, 50);
+            p.at(3000);
+            EXPECT_EQ(p.fake.captures, 2) << c.what;
+            EXPECT_EQ(p.fake.clicks.size(), 6u) << c.what;
         }
-        p.at(3000);
-        EXPECT_EQ(p.fake.caption, stopped) << c.what;
-        EXPECT_EQ(p.fake.captures, c.captures) << c.what;
-        EXPECT_EQ(p.fake.clicks.size(), 6 + c.clickedNext.size()) << c.what;
     }
+}
+
+// A game that lost every click since it was last read while clicking shows that reading
+// again: the tool plays it again from there, twice in a row at most.
+TEST(ReadAgain, AGameThatLostARoundIsPlayedAgainTwiceAtMost) {
+    Played p;
+    p.gameShows(only({{5, 1, 3}, {6, 1, 3}}));  // read at 500; the game then loses every click
+    p.at(5000);
+    EXPECT_EQ(cellsClicked(p.fake, 6), (Cells{{5, 1}, {6, 1}, {5, 1}, {6, 1}, {5, 1}, {6, 1}}));
+    EXPECT_EQ(p.fake.captures, 5);  // F4's, then one taken, two unchanged taken, one refused
+    EXPECT_EQ(p.fake.caption, stopped);
 }
 
 // Ticks before the last click is 300 ms old neither click nor capture.

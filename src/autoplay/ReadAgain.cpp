@@ -12,7 +12,11 @@ struct Picture {
 };
 }  // namespace
 
-bool sameGameFurtherOn(const Board& previous, const Board& next, const ByteBuffer& blank) {
+Reading compareReadings(const Board& previous, const Board& next, const ByteBuffer& blank) {
+    bool unchanged = true;
+    for (std::int32_t n = 1; n <= Board::cellCount && unchanged; ++n)
+        unchanged = previous.cellAt(n).image == next.cellAt(n).image;
+    if (unchanged) return Reading::unchanged;
     // Each picture of the previous reading with the number of cells that showed it.
     std::vector<Picture> pictures;
     std::int32_t previousTiles = 0;
@@ -46,7 +50,8 @@ bool sameGameFurtherOn(const Board& previous, const Board& next, const ByteBuffe
             }
         if (!taken) ++newPictureCells;
     }
-    return nextTiles < previousTiles && newPictureCells <= newPictureCellsAllowed;
+    return nextTiles < previousTiles && newPictureCells <= newPictureCellsAllowed ? Reading::furtherOn
+                                                                                : Reading::other;
 }
 
 bool mayHavePartedFromGame(const AppState& state) { return state.pairsSinceReading > 0; }
@@ -64,7 +69,18 @@ bool readGameAgain(AppState& state) {
     Board reading;
     std::int32_t kinds = 0;
     classifyCapture(state.screenImage, state.blankPattern, kinds, reading);
-    if (!sameGameFurtherOn(state.board, reading, state.blankPattern)) return false;
+    switch (compareReadings(state.board, reading, state.blankPattern)) {
+    case Reading::furtherOn:
+        state.unchangedReadings = 0;
+        break;
+    case Reading::unchanged:
+        if (!state.readWhileClicking || state.unchangedReadings >= unchangedReadingsAllowed) return false;
+        ++state.unchangedReadings;
+        break;
+    case Reading::other:
+        return false;
+    }
+    state.readWhileClicking = true;
     state.board = std::move(reading);
     state.kindCounter = kinds;
     return true;

@@ -183,4 +183,6 @@ void classifyCapture(const Bitmap& capture, ByteBuffer& blankPattern, std::int32
 void classifyBoard(AppState& state) {
     classifyCapture(state.screenImage, state.blankPattern, state.kindCounter, state.board);
     state.pairsSinceReading = 0;
+    state.readWhileClicking = false;
+    state.unchangedReadings = 0;
 }

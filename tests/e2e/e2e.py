@@ -11,8 +11,8 @@ The pairs each scenario expects come from the harness's own model of the tick
 import statistics
 import time
 
-from harness import (BUTTON_3, CHECK_BOX_1, NEVER_LOCKED, NOT_FOUND, PACE_CONTROLS, STARTED, STOPPED, check,
-                     check_pairs_clicked, clearable_board, click_x, click_y, pairs_of, run_scenarios,
+from harness import (BUTTON_3, CHECK_BOX_1, COLUMNS, NEVER_LOCKED, NOT_FOUND, PACE_CONTROLS, ROWS, STARTED, STOPPED,
+                     check, check_pairs_clicked, clearable_board, click_x, click_y, pairs_of, run_scenarios,
                      settled_clicks, tick_pairs, wait_until)
 
 
@@ -30,7 +30,7 @@ def full_board_at_fastest_pace(run):
     check(run.user.cmd("text 106") == "1", "秒杀 did not set the pace to 1")
     run.user.cmd("f4")
     wait_until(board.cleared, 60, "the board to be cleared")
-    run.user.wait_caption(STOPPED)  # stopped by itself, on the tick after the last pair
+    run.user.wait_caption(STOPPED)  # stopped by itself, once it has read the empty board
     clicks = board.clicks()
     expected = expect_pairs(board, clicks, cells)
     check(len(clicks) == 2 * len(expected), f"{len(clicks)} clicks for {len(expected)} pairs")
@@ -92,28 +92,65 @@ def pace_reaches_the_game(run):
 
 
 def dropped_clicks_resynchronise(run):
+    # The game loses some clicks. The tool's model runs out while the game still has tiles:
+    # the tool reads the game again by itself, as often as that shows progress. Before it
+    # did, this board took 11 presses of F4.
     cells = clearable_board(seed=13)
     board = run.board(cells=cells, drop=15)
     run.start_tool()
     run.user.cmd(f"click {BUTTON_3}")
-    presses = 0
-    while not board.cleared() and presses < 12:
-        before = len(board.clicks())
-        run.user.cmd("f4")  # after the auto stop one press starts again, with a fresh capture
-        presses += 1
-        run.user.wait_caption(STARTED, 10)
-        run.user.wait_caption(STOPPED, 60)
-        if len(board.clicks()) == before:
-            break  # the tool sees nothing more to do on the game's board
+    run.user.cmd("f4")  # the only press
+    run.user.wait_caption(STARTED, 10)
+    run.user.wait_caption(STOPPED, 90)
     dropped = sum(1 for c in board.clicks() if c.result == "dropped")
     check(dropped > 0, "the game dropped no click: nothing to re-synchronise")
-    check(presses > 1, "the board was cleared without drifting apart")
     if not board.cleared():
         # Not every board that drops clicks stays clearable inside the grid; then the
-        # tool must at least agree with the game that no pair is left.
+        # tool must at least agree with the game that no pair is left, as a person's
+        # next F4 would find.
         _, left = tick_pairs(board.cells())
         check(left == board.tiles_left(), "tool stopped while the game still had a pair it can take")
-    return f"{dropped} clicks dropped, {presses} starts, {board.tiles_left()} tiles left"
+    return f"{dropped} clicks dropped, one F4, {board.tiles_left()} tiles left"
+
+
+def shuffled_board_finished(run):
+    # Free pairs, and a block of two pairs set crosswise that no path can join: once the
+    # free pairs are gone the game is stuck and rearranges the four tiles (100 ms on).
+    cells = [0] * (COLUMNS * ROWS)
+    for i, (c, r) in enumerate([(2, 2), (7, 2), (3, 9), (15, 9), (12, 4), (12, 8), (17, 1), (19, 11)]):
+        cells[(r - 1) * COLUMNS + c - 1] = 3 + i // 2
+    for c, r, k in [(9, 5, 1), (10, 5, 2), (9, 6, 2), (10, 6, 1)]:
+        cells[(r - 1) * COLUMNS + c - 1] = k
+    board = run.board(cells=cells, shuffle=100)
+    run.start_tool()
+    run.user.cmd("type 50")
+    run.user.cmd("f4")  # the only press
+    run.user.wait_caption(STOPPED, 30)
+    check("shuffled 1" in board.lines(), "the game never rearranged its tiles")
+    check(board.cleared(), f"{board.tiles_left()} tiles left after the game rearranged them")
+    clicks = board.clicks()
+    check(all(c.result in ("select", "remove") for c in clicks), "a click missed its tile")
+    return f"{len(clicks) // 2} pairs, cleared past the game's rearrangement"
+
+
+def next_round_not_played(run):
+    # The game shows a new round (the first board again) 100 ms after it is cleared. The
+    # tool reads it 300 ms after its last click, sees as many tiles as at F4, and stops.
+    cells = [0] * (COLUMNS * ROWS)
+    for i in range(20):
+        cells[i] = 1 + i // 2  # ten pairs side by side in row 1, then row 2
+    board = run.board(cells=cells, next_round=100)
+    run.start_tool()
+    run.user.cmd("type 20")
+    run.user.cmd("f4")
+    wait_until(lambda: "round 2" in board.lines(), 30, "the new round")
+    run.user.wait_caption(STOPPED, 10)
+    lines = board.lines()
+    after = [l for l in lines[lines.index("round 2"):] if l.startswith("click ")]
+    check(not after, f"{len(after)} clicks on the new round")
+    time.sleep(0.5)
+    check(len(board.clicks()) == 20, f"{len(board.clicks())} clicks, not the first round's 20")
+    return "the first round cleared, the new round left alone"
 
 
 def runs_on_without_auto_stop(run):
@@ -204,7 +241,7 @@ def another_frame_cleared_exactly(run):
 
 
 SCENARIOS = [full_board_at_fastest_pace, f4_stops_at_once_and_resumes, pace_reaches_the_game,
-             dropped_clicks_resynchronise,
+             dropped_clicks_resynchronise, shuffled_board_finished, next_round_not_played,
              runs_on_without_auto_stop, no_game_window_clicks_nothing, clicks_follow_a_moved_window,
              another_frame_cleared_exactly]
 

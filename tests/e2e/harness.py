@@ -61,7 +61,8 @@ class Click:
 class PracticeBoard:
     """The stand-in game window and its log."""
 
-    def __init__(self, exe, workdir, cells=None, seed=None, pos=(100, 100), drop=0, frame=None, modal=None):
+    def __init__(self, exe, workdir, cells=None, seed=None, pos=(100, 100), drop=0, frame=None, modal=None,
+                 shuffle=None, next_round=None):
         self.log_path = os.path.join(workdir, f"board-{time.monotonic_ns()}.log")
         args = ["wine", exe, "--log", win_path(self.log_path), "--pos", f"{pos[0]},{pos[1]}"]
         if cells is not None:
@@ -78,6 +79,10 @@ class PracticeBoard:
             args += ["--frame", frame]
         if modal:  # (after this many clicks, for this many ms)
             args += ["--modal", f"{modal[0]},{modal[1]}"]
+        if shuffle:  # ms after the game is stuck
+            args += ["--shuffle", str(shuffle)]
+        if next_round:  # ms after the board is cleared
+            args += ["--next-round", str(next_round)]
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         start = wait_until(lambda: self.first("start "), 30, "the practice board's start line")
         self.outer = tuple(int(v) for v in start.split()[1:5])

@@ -3,7 +3,7 @@
 //
 //   practice_board.exe [--seed N] [--board FILE] [--kinds K] [--tiles T] [--pos X,Y]
 //                      [--size W,H] [--frame standard|thick|tool|dialog] [--drop P]
-//                      [--modal AFTER,MS] [--log FILE]
+//                      [--modal AFTER,MS] [--shuffle MS] [--next-round MS] [--log FILE]
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -48,6 +48,9 @@ struct Options {
     // After this many clicks the game opens a modal dialog of its own over the board for
     // modalMs milliseconds (0: never).
     int modalAfter = 0, modalMs = 0;
+    // This long after no pair can be joined any more, the game rearranges the tiles left
+    // (0: never); and this long after the board is empty it shows the first board again.
+    int shuffleMs = 0, nextRoundMs = 0;
     std::wstring logFile;
 };
 
@@ -103,6 +106,9 @@ struct App {
     std::vector<std::uint32_t> frame;
     int clicks = 0;
     HWND dialog = nullptr;  // the modal dialog while it is open
+    Grid firstRound{};      // the board the game started with
+    int shuffles = 0;
+    bool secondRound = false;
 };
 App* app = nullptr;
 
@@ -260,6 +266,48 @@ const char* clickCell(int column, int row, bool& removed) {
 }
 
 constexpr UINT_PTR closeDialogTimer = 2;
+constexpr UINT_PTR shuffleTimer = 3;
+constexpr UINT_PTR nextRoundTimer = 4;
+// Games of this kind rearrange a stuck board a few times, then give up.
+constexpr int maxShuffles = 3;
+
+// Whether two tiles of one kind can be joined by the game's rules.
+bool anyPairLeft(const Grid& grid) {
+    for (int i = 0; i < practice::cellCount; ++i)
+        for (int j = i + 1; j < practice::cellCount; ++j)
+            if (grid[i] != 0 && grid[i] == grid[j] &&
+                practice::linkable(grid, practice::columnOf(i), practice::rowOf(i), practice::columnOf(j),
+                                   practice::rowOf(j)))
+                return true;
+    return false;
+}
+
+// The tiles left change places among the cells they hold, until a pair can be joined.
+void shuffleTiles(HWND window) {
+    ++app->shuffles;
+    practice::Rng rng(app->options.seed ^ (0x5348554646ull + static_cast<std::uint64_t>(app->shuffles)));
+    std::vector<int> cells;
+    for (int i = 0; i < practice::cellCount; ++i)
+        if (app->grid[i] != 0) cells.push_back(i);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = cells.size(); i > 1; --i)
+            std::swap(app->grid[cells[i - 1]], app->grid[cells[rng.below(i)]]);
+        if (anyPairLeft(app->grid)) break;
+    }
+    app->selected = -1;
+    app->log.format("shuffled %d", app->shuffles);
+    logBoard();
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void showNextRound(HWND window) {
+    app->secondRound = true;
+    app->grid = app->firstRound;
+    app->selected = -1;
+    app->log.write("round 2");
+    logBoard();
+    InvalidateRect(window, nullptr, FALSE);
+}
 // Where the dialog lies, from the game window's outer corner: over the click points of
 // columns 7 to 19 in rows 2 to 6.
 constexpr RECT dialogPlace{200, 220, 620, 380};
@@ -332,7 +380,13 @@ void onLeftButtonDown(HWND window, LPARAM lParam) {
                     hit.column, hit.row, result, static_cast<unsigned long>(GetMessageTime()));
     if (removed) {
         logBoard();
-        if (tileCount(app->grid) == 0) app->log.write("cleared");
+        const Options& o = app->options;
+        if (tileCount(app->grid) == 0) {
+            app->log.write("cleared");
+            if (o.nextRoundMs > 0 && !app->secondRound) SetTimer(window, nextRoundTimer, static_cast<UINT>(o.nextRoundMs), nullptr);
+        } else if (o.shuffleMs > 0 && app->shuffles < maxShuffles && !anyPairLeft(app->grid)) {
+            SetTimer(window, shuffleTimer, static_cast<UINT>(o.shuffleMs), nullptr);
+        }
     }
     if (!drop && hit.column != 0) InvalidateRect(window, nullptr, FALSE);
     if (++app->clicks == app->options.modalAfter) openDialog(window);
@@ -380,6 +434,11 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_TIMER:
             if (wParam == closeDialogTimer && app->dialog) closeDialog(window);
+            if (wParam == shuffleTimer || wParam == nextRoundTimer) {
+                KillTimer(window, wParam);
+                if (wParam == shuffleTimer) shuffleTiles(window);
+                else showNextRound(window);
+            }
             return 0;
         case WM_MOVE:
             onMoveOrSize(window);
@@ -467,6 +526,12 @@ Options parseOptions() {
             ok = !value.empty() && *end == L'\0' && o.dropPercent >= 0 && o.dropPercent <= 100;
         } else if (name == L"--modal") {
             ok = parsePair(value, o.modalAfter, o.modalMs) && o.modalAfter > 0 && o.modalMs > 0;
+        } else if (name == L"--shuffle") {
+            ok = parseInt(value, 1, 60000, n);
+            o.shuffleMs = static_cast<int>(n);
+        } else if (name == L"--next-round") {
+            ok = parseInt(value, 1, 60000, n);
+            o.nextRoundMs = static_cast<int>(n);
         } else if (name == L"--log") {
             o.logFile = value;
         } else {
@@ -512,6 +577,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!o.logFile.empty() && !app->log.open(o.logFile)) fail("cannot write log file " + toUtf8(o.logFile));
     app->grid = o.boardFile.empty() ? practice::randomBoard(o.seed, o.kinds, o.tiles) : readBoardFile(o.boardFile);
     app->dropRng = practice::Rng(o.seed ^ 0xD1B54A32D192ED03ull);
+    app->firstRound = app->grid;
 
     // Distinct kinds must look distinct; a hash collision here would make a board unreadable.
     std::vector<int> kinds;
