@@ -141,6 +141,16 @@ inline std::vector<int> gameLayout(unsigned seed, int tiles, int firstBlank = 0)
     return kinds;
 }
 
+// The same game further on: the first `removed` tiles in cell order taken away.
+inline std::vector<int> withTilesRemoved(std::vector<int> kinds, int removed) {
+    for (int& k : kinds)
+        if (k != 0 && removed > 0) {
+            k = 0;
+            --removed;
+        }
+    return kinds;
+}
+
 inline Bitmap captureOf(const std::vector<int>& kinds) {
     return captureImage(800, 600, [&](int c, int r) { return kinds[cellNumber(c, r) - 1]; });
 }

@@ -3,6 +3,7 @@
 
 #include "AppState.h"
 #include "BenchBoards.h"
+#include "autoplay/ReadAgain.h"
 #include "screen/TileClassifier.h"
 
 namespace {
@@ -53,6 +54,24 @@ void BM_ClassifyLater(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_ClassifyLater)->Unit(benchmark::kMicrosecond);
+
+// Reading the game again while clicking, without the capture: the classification into a
+// Board of its own and the comparison with the last reading (the same game, 60 tiles on).
+void BM_ReadAgainClassifyAndCompare(benchmark::State& st) {
+    AppState state;
+    state.screenImage = typicalCapture();
+    classifyBoard(state);
+    const Bitmap later = bench::captureOf(bench::withTilesRemoved(bench::gameLayout(7, 180), 60));
+    for (auto _ : st) {
+        Board reading;
+        std::int32_t kinds = 0;
+        classifyCapture(later, state.blankPattern, kinds, reading);
+        const Reading result = compareReadings(state.board, reading, state.blankPattern);
+        if (result != Reading::furtherOn) st.SkipWithError("the later reading was not taken");
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_ReadAgainClassifyAndCompare)->Unit(benchmark::kMicrosecond);
 
 ByteBuffer tileOf(int kind) {
     AppState state;

@@ -6,6 +6,8 @@
 //   tick-open       findPair on the half-full board of open tiles (no pair)
 //   classify        the first classification of a run, typical capture
 //   classify-later  a classification with the blank already known
+//   read-again      a reading while clicking: classification into a Board of its own and
+//                   the comparison with the last reading (the same game, 60 tiles on)
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 #include "AppState.h"
 #include "BenchBoards.h"
+#include "autoplay/ReadAgain.h"
 #include "autoplay/Tick.h"
 #include "screen/TileClassifier.h"
 
@@ -37,6 +40,20 @@ int probeClassify(bool later) {
     return state.kindCounter == 36 ? 0 : 1;
 }
 
+int probeReadAgain() {
+    AppState state;
+    state.screenImage = bench::captureOf(bench::gameLayout(7, 180));
+    classifyBoard(state);
+    const Bitmap later = bench::captureOf(bench::withTilesRemoved(bench::gameLayout(7, 180), 60));
+    Board reading;
+    std::int32_t kinds = 0;
+    CALLGRIND_TOGGLE_COLLECT;
+    classifyCapture(later, state.blankPattern, kinds, reading);
+    const Reading result = compareReadings(state.board, reading, state.blankPattern);
+    CALLGRIND_TOGGLE_COLLECT;
+    return result == Reading::furtherOn ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +63,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(what, "tick-open") == 0) return probeTick(bench::openChess());
     if (std::strcmp(what, "classify") == 0) return probeClassify(false);
     if (std::strcmp(what, "classify-later") == 0) return probeClassify(true);
-    std::fprintf(stderr, "usage: callgrind_probe tick|tick-corridors|tick-open|classify|classify-later\n");
+    if (std::strcmp(what, "read-again") == 0) return probeReadAgain();
+    std::fprintf(stderr, "usage: callgrind_probe tick|tick-corridors|tick-open|classify|classify-later|read-again\n");
     return 2;
 }

@@ -29,7 +29,7 @@ if [ "$part" != wine ]; then
     grep -E '^(-|Benchmark)|_median'
 
   echo "== callgrind instruction counts"
-  for what in tick tick-open classify classify-later; do
+  for what in tick tick-open classify classify-later read-again; do
     out="$build/callgrind.$what.out"
     valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out" \
       "$build/bench/callgrind_probe" "$what" >/dev/null 2>&1

@@ -1,6 +1,8 @@
 // What one F4 press costs before the first click: captureTarget (find the game window,
 // copy its 800 x 600 pixels as BMP bytes, load them) and classifyBoard, on the real
-// Win32 platform. Needs the game window (or the practice board) on the screen.
+// Win32 platform; and what a reading while clicking costs: the look at the whole board,
+// then capture, classification and the comparison with the last reading. Needs the game
+// window (or the practice board) on the screen.
 //
 //   capture_bench.exe [repetitions]        default 50
 //
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "AppState.h"
+#include "autoplay/GameView.h"
+#include "autoplay/ReadAgain.h"
 #include "platform/win32/Win32Platform.h"
 #include "screen/Capture.h"
 #include "screen/TileClassifier.h"
@@ -75,7 +79,7 @@ int main(int argc, char** argv) {
     std::printf("window %d %d tiles %d kinds %d\n", state.screenImage.width(),
                 state.screenImage.height(), tiles(state.board), state.kindCounter);
 
-    std::vector<double> capture, classifyFirst, classifyLater, bothFirst, bothLater;
+    std::vector<double> capture, classifyFirst, classifyLater, bothFirst, bothLater, lookAtTheBoard, readAgain;
     for (int i = 0; i < repetitions; ++i) {
         timed(capture, [&] { captureTarget(state); });
         // The first classification of a run: the blank tile is not known yet, so tiles
@@ -95,6 +99,22 @@ int main(int argc, char** argv) {
             captureTarget(state);
             classifyBoard(state);
         });
+        // A reading while clicking. The last reading is made to hold one tile more than
+        // the game shows, so that the new one is taken after the whole comparison.
+        for (int n = 1; n <= Board::cellCount; ++n)
+            if (state.board.cellAt(n).kind == 0) {
+                state.board.cellAt(n).image = state.board.cellAt(n == 1 ? 2 : 1).image;
+                break;
+            }
+        state.pairsSinceReading = 1;
+        GameView view = GameView::gone;
+        timed(lookAtTheBoard, [&] { view = lookAtBoard(state); });
+        bool taken = false;
+        timed(readAgain, [&] { taken = readGameAgain(state); });
+        if (view != GameView::clickable || !taken) {
+            std::fprintf(stderr, "capture_bench: the reading while clicking was not taken\n");
+            return 1;
+        }
     }
     if (state.screenImage.empty()) {
         std::fprintf(stderr, "capture_bench: the game window went away\n");
@@ -105,5 +125,7 @@ int main(int argc, char** argv) {
     report("classify_later", classifyLater);
     report("capture_classify_first", bothFirst);
     report("capture_classify_later", bothLater);
+    report("look_at_board", lookAtTheBoard);
+    report("read_again", readAgain);
     return 0;
 }

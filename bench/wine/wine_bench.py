@@ -97,6 +97,9 @@ def main():
         median = cap[name]["median"]
         row(f"F4: capture + classification, {what}", f"{median:.2f} ms (min {cap[name]['min']:.2f})",
             "<= 10 ms", yes(median <= 10))
+    for name, what in (("look_at_board", "the look at the whole board"),
+                       ("read_again", "capture + classification + comparison")):
+        row(f"reading while clicking: {what}", f"{cap[name]['median']:.2f} ms (min {cap[name]['min']:.2f})")
 
     print(f"-- timer at a period of 1 ms, {args.ticks} ticks (ms)")
     out = run_exe(os.path.join(args.build, "bench/wine/timer_bench.exe"), args.ticks)
