@@ -67,6 +67,15 @@ struct Played : Harness {
     }
 };
 
+// The tool as start-up leaves it, with a game that takes its clicks; a pace of 20 ms.
+struct WithGame : Harness {
+    FakeGame play;
+    explicit WithGame(const KindAt& board) : play(fake, board) {
+        game = play.window;
+        writeEditText(state, Control::edit2, "20");
+    }
+};
+
 }  // namespace
 
 // What the game shows 300 ms after the last pair of the first reading, and what the tool
@@ -262,19 +271,13 @@ TEST(ReadAgain, AGameThatTakesEveryClickCostsOneCaptureMore) {
                 }
     }
     ASSERT_EQ(expected.size(), 24u);
-    AppState state;
-    FakePlatform fake{state};
-    state.platform = &fake;
-    state.controls = fake.createControlWindow();
-    onWindowCreated(state);
-    FakeGame game(fake, board);
-    writeEditText(state, Control::edit2, "20");
-    fake.pressF4();
-    fake.advance(3000);
-    EXPECT_EQ(cellsClicked(fake), expected);
-    EXPECT_EQ(game.tilesLeft(), 0);
-    EXPECT_EQ(fake.captures, 2);
-    EXPECT_EQ(fake.caption, stopped);
+    WithGame g(board);
+    g.fake.pressF4();
+    g.fake.advance(3000);
+    EXPECT_EQ(cellsClicked(g.fake), expected);
+    EXPECT_EQ(g.play.tilesLeft(), 0);
+    EXPECT_EQ(g.fake.captures, 2);
+    EXPECT_EQ(g.fake.caption, stopped);
 }
 
 // A game that loses clicks, and one that rearranges its tiles when none can be joined,
@@ -282,38 +285,26 @@ TEST(ReadAgain, AGameThatTakesEveryClickCostsOneCaptureMore) {
 TEST(ReadAgain, OneF4ClearsAGameThatLosesClicksOrRearranges) {
     const KindAt board = [](int c, int r) { return (c <= 6 && r <= 4) ? (c + 2 * r) % 4 + 1 : 0; };
     {
-        AppState state;
-        FakePlatform fake{state};
-        state.platform = &fake;
-        state.controls = fake.createControlWindow();
-        onWindowCreated(state);
-        FakeGame game(fake, board);
-        game.dropped = {3, 8, 9, 20};
-        writeEditText(state, Control::edit2, "20");
-        fake.pressF4();
-        fake.advance(10000);
-        EXPECT_EQ(game.tilesLeft(), 0);
-        EXPECT_EQ(fake.caption, stopped);
-        EXPECT_GE(fake.captures, 3);
+        WithGame g(board);
+        g.play.dropped = {3, 8, 9, 20};
+        g.fake.pressF4();
+        g.fake.advance(10000);
+        EXPECT_EQ(g.play.tilesLeft(), 0);
+        EXPECT_EQ(g.fake.caption, stopped);
+        EXPECT_GE(g.fake.captures, 3);
     }
     {
         // Two tiles of each of two kinds, walled in so that no pair can be joined; the
         // game then puts them side by side.
         const KindAt stuck = only({{1, 1, 1}, {2, 1, 2}, {1, 2, 2}, {2, 2, 1}, {3, 1, 5}, {3, 2, 5}, {1, 3, 6},
                                    {2, 3, 6}});
-        AppState state;
-        FakePlatform fake{state};
-        state.platform = &fake;
-        state.controls = fake.createControlWindow();
-        onWindowCreated(state);
-        FakeGame game(fake, stuck);
-        writeEditText(state, Control::edit2, "20");
-        fake.pressF4();
-        fake.advance(100);  // the two free pairs
-        ASSERT_EQ(game.tilesLeft(), 4);
-        game.show(only({{1, 1, 1}, {2, 1, 1}, {1, 2, 2}, {2, 2, 2}}));  // the game's shuffle
-        fake.advance(2000);
-        EXPECT_EQ(game.tilesLeft(), 0);
-        EXPECT_EQ(fake.caption, stopped);
+        WithGame g(stuck);
+        g.fake.pressF4();
+        g.fake.advance(100);  // the two free pairs
+        ASSERT_EQ(g.play.tilesLeft(), 4);
+        g.play.show(only({{1, 1, 1}, {2, 1, 1}, {1, 2, 2}, {2, 2, 2}}));  // the game's shuffle
+        g.fake.advance(2000);
+        EXPECT_EQ(g.play.tilesLeft(), 0);
+        EXPECT_EQ(g.fake.caption, stopped);
     }
 }

@@ -22,7 +22,10 @@ bool clickReachesGame(Platform& platform, WindowHandle game, ScreenPoint point) 
     return false;
 }
 
-GameView lookAtGame(AppState& state, CellPoint first, CellPoint second) {
+namespace {
+// What both looks ask first: is the game there, shown and taking input. Reads the game
+// window's rectangle now into targetRect.
+GameView lookAtWindow(AppState& state) {
     Platform& platform = *state.platform;
     const WindowHandle game = state.targetWindow;
     Rect rect;
@@ -30,27 +33,28 @@ GameView lookAtGame(AppState& state, CellPoint first, CellPoint second) {
     if (!showsOnScreen(platform, game)) return GameView::invisible;
     state.targetRect = rect;
     // A disabled game has a modal dialog of its own open: a click on the board is lost,
-    // and one on the dialog would press its buttons.
+    // one on the dialog would press its buttons, and the dialog may be drawn over the board.
     if (!platform.isEnabled(game)) return GameView::covered;
+    return GameView::clickable;
+}
+}  // namespace
+
+GameView lookAtGame(AppState& state, CellPoint first, CellPoint second) {
+    if (const GameView view = lookAtWindow(state); view != GameView::clickable) return view;
     for (CellPoint cell : {first, second})
-        if (!clickReachesGame(platform, game, clickPoint(state, cell))) return GameView::covered;
+        if (!clickReachesGame(*state.platform, state.targetWindow, clickPoint(state, cell)))
+            return GameView::covered;
     return GameView::clickable;
 }
 
 GameView lookAtBoard(AppState& state) {
-    Platform& platform = *state.platform;
-    const WindowHandle game = state.targetWindow;
-    Rect rect;
-    if (!game || !platform.windowRect(game, rect)) return GameView::gone;
-    if (!showsOnScreen(platform, game)) return GameView::invisible;
-    state.targetRect = rect;
-    // A dialog of the game's own may be drawn over the board.
-    if (!platform.isEnabled(game)) return GameView::covered;
+    if (const GameView view = lookAtWindow(state); view != GameView::clickable) return view;
+    const Rect& rect = state.targetRect;
     for (std::int32_t row = 1; row <= game::rows; ++row)
         for (std::int32_t column = 1; column <= game::columns; ++column) {
             const ScreenPoint centre{rect.left + game::tileLeft(column) + game::tileWidth / 2,
                                      rect.top + game::tileTop(row) + game::tileHeight / 2};
-            if (!clickReachesGame(platform, game, centre)) return GameView::covered;
+            if (!clickReachesGame(*state.platform, state.targetWindow, centre)) return GameView::covered;
         }
     return GameView::clickable;
 }

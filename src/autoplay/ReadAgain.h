@@ -44,8 +44,7 @@ bool gameHasSettled(const AppState& state, std::int64_t nowMs);
 
 // Captures the game window (the one read at F4, never another) and classifies the
 // picture; the reading becomes the Board only when it is the same game further on, or
-// unchanged as unchangedReadingsAllowed admits. The
-// blank learned earlier is kept. Either way the board counts as read: the next reading
-// comes after more pairs were clicked, or at the next F4. True when the Board was
-// replaced.
+// unchanged as unchangedReadingsAllowed admits. The blank learned earlier is kept. Either
+// way the board counts as read: the next reading comes after more pairs were clicked, or
+// at the next F4. True when the Board was replaced.
 bool readGameAgain(AppState& state);
