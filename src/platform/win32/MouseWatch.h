@@ -15,6 +15,9 @@
 
 namespace win {
 
+// How the watch's events reach the control window.
+constexpr UINT handInputMessage = WM_APP + 1;
+
 class MouseWatch {
 public:
     MouseWatch() = default;
