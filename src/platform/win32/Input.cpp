@@ -63,12 +63,11 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     }
     inputs[0].mi.dwFlags = at | down;
     inputs[1].mi.dwFlags = at | up;
-    if (mouseWatch_) mouseWatch_->holdOff();
     // Windows says how many events it took: none on a secure desktop or a locked
-    // workstation. A click half taken is no click either.
-    const bool taken = SendInput(2, inputs, sizeof(INPUT)) == 2;
-    if (mouseWatch_) mouseWatch_->resume();
-    return taken;
+    // workstation. A click half taken is no click either. Marked as the tool's own, so
+    // that the watch on the person's mouse knows it.
+    const UINT taken = mouseWatch_ ? mouseWatch_->send(inputs, 2) : win::sendOwnInput(inputs, 2);
+    return taken == 2;
 }
 
 void Win32Platform::sleepMs(std::int32_t milliseconds) {
@@ -76,6 +75,13 @@ void Win32Platform::sleepMs(std::int32_t milliseconds) {
 }
 
 std::int64_t Win32Platform::nowMs() { return static_cast<std::int64_t>(GetTickCount64()); }
+
+bool Win32Platform::mouseButtonDown() {
+    // The physical buttons, whatever the user's swap.
+    for (const int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2})
+        if (GetAsyncKeyState(button) & 0x8000) return true;
+    return false;
+}
 void Win32Platform::watchHand(bool on) {
     if (!on) {
         mouseWatch_.reset();  // takes the hook away and ends its thread
@@ -85,7 +91,9 @@ void Win32Platform::watchHand(bool on) {
     if (mouseWatch_ || !window) return;
     auto watch = std::make_unique<win::MouseWatch>();
     // Without the hook (Windows refused it) the tool clicks as it did before it watched.
-    if (watch->start(window, win::handInputMessage)) mouseWatch_ = std::move(watch);
+    const auto ownInput = underWine_ ? win::MouseWatch::OwnInput::hookStepsAside
+                                     : win::MouseWatch::OwnInput::throughTheHook;
+    if (watch->start(window, win::handInputMessage, ownInput)) mouseWatch_ = std::move(watch);
 }
 
 void Win32Platform::fineTimer(bool on) {

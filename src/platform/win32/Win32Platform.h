@@ -82,6 +82,7 @@ public:
     bool leftClickAt(std::int32_t x, std::int32_t y) override;
     void sleepMs(std::int32_t milliseconds) override;
     std::int64_t nowMs() override;
+    bool mouseButtonDown() override;
     void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     bool registerHotkey(WindowHandle window, std::int32_t id) override;
@@ -99,6 +100,7 @@ private:
     friend struct Win32Messages;
 
     AppState& state_;
+    const bool underWine_;  // read once at start: see Wine.h
     Win32Controls controls_;
     bool classRegistered_ = false;
     // Reads the monitors' rectangles and the virtual desktop round them, unless known.
