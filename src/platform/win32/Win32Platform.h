@@ -88,7 +88,8 @@ public:
     bool registerHotkey(WindowHandle window, std::int32_t id) override;
     void watchHand(bool on) override;
     void fineTimer(bool on) override;
-    // For the fatal error: no more ticks, and what the clicking held is given back.
+    // For the fatal error: no handler of the control logic runs any more (F4 unregistered,
+    // no tick), and what the clicking held is given back.
     void stopEverythingRunning();
 
     void prepareUi() override;
@@ -111,8 +112,13 @@ private:
     Rect virtualDesktop_;                          // the bounding rectangle of monitors_
     bool monitorsKnown_ = false;
     bool fineTimer_ = false;
+    void* hotkeyWindow_ = nullptr;  // where F4 is registered, under hotkeyId_
+    int hotkeyId_ = 0;
+    bool ended_ = false;  // after a fatal error
 };
 
 // Shows `text` (UTF-8) in an error box without owner and ends the process with exit code
 // -1 at once: no exit routine runs, so nothing is cleaned up.
 [[noreturn]] void showFatalErrorBox(const char* text);
+// The program's handler for fatalError: the platform's stopEverythingRunning, then the box.
+void endOnFatalError(Win32Platform& platform);

@@ -102,7 +102,7 @@ struct Win32Messages {
             return handle != 0 && reinterpret_cast<HWND>(handle) == asHwnd(controls.handle(control));
         };
         // The logic's handlers need the window to be complete and handed over.
-        const bool live = controls.window_ == window && state.controls != nullptr;
+        const bool live = controls.window_ == window && state.controls != nullptr && !platform.ended_;
 
         switch (message) {
         case WM_COMMAND: {
@@ -194,7 +194,7 @@ struct Win32Messages {
     }
 
     static void hotkey(Win32Platform& platform, WPARAM id) {
-        if (platform.state_.controls != nullptr)
+        if (platform.state_.controls != nullptr && !platform.ended_)
             onHotkey(platform.state_, static_cast<std::int32_t>(id), 0);
     }
 };
@@ -304,7 +304,10 @@ void Win32Platform::moveWindow(WindowHandle window, std::int32_t x, std::int32_t
 
 bool Win32Platform::registerHotkey(WindowHandle window, std::int32_t id) {
     // No MOD_NOREPEAT: every auto-repeat of a held F4 is one more press.
-    return RegisterHotKey(asHwnd(window), id, 0, VK_F4) != 0;
+    if (!RegisterHotKey(asHwnd(window), id, 0, VK_F4)) return false;
+    hotkeyWindow_ = window;
+    hotkeyId_ = id;
+    return true;
 }
 
 void Win32Platform::prepareUi() {
