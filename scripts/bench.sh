@@ -13,8 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 part=${MORVANE_BENCH:-all}
-# The commit of the previous release (1.0.0), which the Wine part plays against.
-previous_release=0c01d21
+# The commit of the previous release (1.1.0), which the Wine part plays against.
+previous_release=5cbd1b7
 
 ./scripts/deps.sh
 
