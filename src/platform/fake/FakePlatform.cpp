@@ -133,7 +133,7 @@ bool FakePlatform::leftClickAt(std::int32_t x, std::int32_t y) {
         }
     }
     clicks.push_back({clockMs, x, y});
-    // The tool's own click, as the hand watch sees it: injected press and release.
+    // The tool's own click, as the hand watch sees it: a press and a release with its marker.
     mouse(HandInput::Kind::buttonDown, x, y, From::tool);
     mouse(HandInput::Kind::buttonUp, x, y, From::tool);
     return true;

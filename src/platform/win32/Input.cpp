@@ -82,6 +82,7 @@ bool Win32Platform::mouseButtonDown() {
         if (GetAsyncKeyState(button) & 0x8000) return true;
     return false;
 }
+
 void Win32Platform::watchHand(bool on) {
     if (!on) {
         mouseWatch_.reset();  // takes the hook away and ends its thread
@@ -91,6 +92,7 @@ void Win32Platform::watchHand(bool on) {
     if (mouseWatch_ || !window) return;
     auto watch = std::make_unique<win::MouseWatch>();
     // Without the hook (Windows refused it) the tool clicks as it did before it watched.
+    // The hook steps aside for the tool's clicks under Wine only (Wine.h).
     const auto ownInput = underWine_ ? win::MouseWatch::OwnInput::hookStepsAside
                                      : win::MouseWatch::OwnInput::throughTheHook;
     if (watch->start(window, win::handInputMessage, ownInput)) mouseWatch_ = std::move(watch);
