@@ -172,7 +172,7 @@ TEST_F(MouseWatchTest, ReportsAllInputButTheToolsOwn) {
 
 // Input that no program injected: the X server's, moved by xdotool where it is at hand.
 TEST_F(MouseWatchTest, ReportsAnUninjectedMotion) {
-    wchar_t command[] = L"Z:\\usr\\bin\\xdotool mousemove_relative -- 5 5";
+    wchar_t command[] = L"Z:\\usr\\bin\\xdotool mousemove 345 267";
     if (GetFileAttributesW(L"Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "no xdotool to move the X pointer";
     for (const Mode& mode : modes) {
@@ -187,7 +187,13 @@ TEST_F(MouseWatchTest, ReportsAnUninjectedMotion) {
         WaitForSingleObject(pi.hProcess, 5000);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
-        EXPECT_TRUE(pumpUntil([&] { return reports.count(Kind::motion) > 0; }, 2000)) << mode.name;
+        const auto there = [&] {
+            for (const HandInput& i : reports.inputs)
+                if (i.kind == Kind::motion && i.x == 345 && i.y == 267) return true;
+            return false;
+        };
+        EXPECT_TRUE(pumpUntil(there, 2000)) << mode.name;
+        SetCursorPos(300, 250);
     }
 }
 
