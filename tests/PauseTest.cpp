@@ -15,6 +15,7 @@ constexpr const char* handCaption = "检测到鼠标操作，暂停点击";
 constexpr const char* refusedCaption = "系统拒绝模拟点击，暂停点击";
 
 using Kind = HandInput::Kind;
+using From = FakePlatform::From;
 
 // Three pairs in row 1: kinds 1, 1, 2, 2, 3, 3 in columns 1 to 6. With the game window's
 // outer corner at (100, 50), column c is clicked at x = 100 + 31c - 2, all at y = 247.
@@ -47,12 +48,20 @@ TEST(Pause, OnlyThePersonsOwnInputPausesTheClicking) {
         {"a motion of the person's", [](Playing& p) { p.fake.mouse(Kind::motion, 500, 500); }, true},
         {"the person presses a button", [](Playing& p) { p.fake.mouse(Kind::buttonDown, 500, 500); }, true},
         {"the person lets a button go", [](Playing& p) { p.fake.mouse(Kind::buttonUp, 500, 500); }, true},
+        // A remote-control program, an on-screen keyboard, a pen driver: a person's hand.
         {"a motion another program injected",
-         [](Playing& p) { p.fake.mouse(Kind::motion, 500, 500, true); }, false},
+         [](Playing& p) { p.fake.mouse(Kind::motion, 500, 500, From::anotherProgram); }, true},
         {"a press and release another program injected",
          [](Playing& p) {
-             p.fake.mouse(Kind::buttonDown, 500, 500, true);
-             p.fake.mouse(Kind::buttonUp, 500, 500, true);
+             p.fake.mouse(Kind::buttonDown, 500, 500, From::anotherProgram);
+             p.fake.mouse(Kind::buttonUp, 500, 500, From::anotherProgram);
+         },
+         true},
+        {"a press and release with the tool's own marker",
+         [](Playing& p) {
+             p.fake.mouse(Kind::motion, 500, 500, From::tool);
+             p.fake.mouse(Kind::buttonDown, 500, 500, From::tool);
+             p.fake.mouse(Kind::buttonUp, 500, 500, From::tool);
          },
          false},
         {"the echo of the tool's own last click (Wine)",
@@ -121,6 +130,26 @@ TEST(Pause, AButtonHeldKeepsItPausedUntilReleasedAndStill) {
     EXPECT_EQ(p.pairsClicked(), 0);
     p.at(4000);
     EXPECT_EQ(p.pairsClicked(), 1);
+}
+
+// A release that the watch never reported (a hook that Windows removed for a while) does
+// not keep the clicking paused: the button is checked at the mouse itself, and the
+// release counts from the tick that found it up.
+TEST(Pause, AReleaseTheWatchMissedDoesNotKeepItPaused) {
+    Playing p;
+    p.at(10);
+    p.fake.mouse(Kind::buttonDown, 500, 500);
+    p.at(2000);
+    EXPECT_EQ(p.pairsClicked(), 0);  // held, as the mouse says too
+    p.fake.buttonDown = false;       // let go, unseen by the watch
+    p.at(2050);                      // this tick finds the button up
+    EXPECT_EQ(p.pairsClicked(), 0);
+    EXPECT_EQ(p.fake.caption, handCaption);
+    p.at(3000);
+    EXPECT_EQ(p.pairsClicked(), 0);
+    p.at(3050);  // still for a second since then
+    EXPECT_EQ(p.pairsClicked(), 1);
+    EXPECT_EQ(p.fake.caption, started);
 }
 
 TEST(Pause, F4StopsAtOnceWhileThePersonMovesTheMouse) {

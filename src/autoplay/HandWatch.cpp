@@ -13,7 +13,7 @@ bool echoOfOwnClick(const HandWatch& hand, const HandInput& input) {
 }  // namespace
 
 void onHandInput(AppState& state, const HandInput& input) {
-    if (input.injected) return;  // a program's, the tool's own among them
+    if (input.own) return;
     HandWatch& hand = state.hand;
     switch (input.kind) {
     case HandInput::Kind::motion:
@@ -39,7 +39,11 @@ void noteOwnClick(AppState& state, std::int32_t x, std::int32_t y, std::int64_t 
     if (hand.ownClickCount < static_cast<int>(hand.ownClicks.size())) ++hand.ownClickCount;
 }
 
-bool handAtMouse(const AppState& state, std::int64_t nowMs) {
-    const HandWatch& hand = state.hand;
+bool handAtMouse(AppState& state, std::int64_t nowMs) {
+    HandWatch& hand = state.hand;
+    if (hand.buttonHeld && !state.platform->mouseButtonDown()) {
+        hand.buttonHeld = false;
+        hand.lastMs = nowMs;
+    }
     return hand.buttonHeld || (hand.moved && nowMs - hand.lastMs < handStillMs);
 }

@@ -11,7 +11,9 @@ struct HandInput {
     enum class Kind { motion, buttonDown, buttonUp, wheel };
     Kind kind = Kind::motion;
     std::int32_t x = 0, y = 0;  // screen point
-    bool injected = false;      // sent by a program, the tool's own clicks included
+    // The tool's own click (it carries the tool's marker). Input that another program
+    // injected (remote control, an on-screen keyboard, a pen driver) is the person's.
+    bool own = false;
     std::int64_t timeMs = 0;    // Platform::nowMs when it happened
 };
 
@@ -39,4 +41,6 @@ void onHandInput(AppState& state, const HandInput& input);
 // The tool clicked here: the echo of this point is the tool's own.
 void noteOwnClick(AppState& state, std::int32_t x, std::int32_t y, std::int64_t timeMs);
 // Whether the person is using the mouse now: a button held, or input within handStillMs.
-bool handAtMouse(const AppState& state, std::int64_t nowMs);
+// A button that seems held is checked with the platform first: its release may have
+// passed unseen, and is taken as happening now.
+bool handAtMouse(AppState& state, std::int64_t nowMs);

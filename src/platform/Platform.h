@@ -59,6 +59,9 @@ public:
     virtual void sleepMs(std::int32_t milliseconds) = 0;
     // A steady clock in milliseconds, the one that hand input is stamped with.
     virtual std::int64_t nowMs() = 0;
+    // Whether a mouse button is down now, as the mouse itself says: the watch on the
+    // person's hand can miss a release.
+    virtual bool mouseButtonDown() = 0;
 
     virtual void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y,
                             std::int32_t width, std::int32_t height) = 0;

@@ -1,12 +1,14 @@
-// Ends through fatalError as morvane.exe would, for the end-to-end fault scenarios: the
-// program's own error box is installed, an exit routine is registered that writes a marker
-// file, and then a cell number outside the Board is asked for. The box names the cell; once
-// it is closed the process must end with exit code -1 and the marker must not exist.
+// morvane.exe with a fault, for the end-to-end fault scenarios: the program itself (its
+// window, F4, the timer, the mouse watch) with its own fatal error handler, and an exit
+// routine registered that writes a marker file. Once the clicking has run for half a
+// second, a cell number outside the Board is asked for on the GUI thread, as a tick
+// would. The box names the cell; F4 pressed while it shows must start nothing; once it is
+// closed the process must end with exit code -1 and the marker must not exist.
 //
 //   fatal_probe.exe <marker file> [--no-fault]
 //
-// With --no-fault the probe ends normally instead (exit code 0, marker written), which shows
-// that the marker is written whenever the exit routines do run.
+// With --no-fault the probe ends normally at once instead (exit code 0, marker written),
+// which shows that the marker is written whenever the exit routines do run.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -16,12 +18,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AppState.h"
 #include "board/Board.h"
 #include "platform/win32/Win32Platform.h"
+#include "ui/StartUp.h"
 #include "utils/FatalError.h"
 
 namespace {
 const char* markerPath = nullptr;
+AppState* running = nullptr;
 
 void writeMarker() {
     if (std::FILE* f = std::fopen(markerPath, "w")) {
@@ -29,16 +34,33 @@ void writeMarker() {
         std::fclose(f);
     }
 }
+
+constexpr ULONGLONG runningMsBeforeTheFault = 500;
+
+void CALLBACK faultOnceRunning(HWND, UINT, UINT_PTR timer, DWORD) {
+    static ULONGLONG since = 0;
+    if (running->timerPeriod == 0) {
+        since = 0;
+        return;
+    }
+    if (since == 0) since = GetTickCount64();
+    if (GetTickCount64() - since < runningMsBeforeTheFault) return;
+    KillTimer(nullptr, timer);
+    running->board.cellAt(Board::cellCount + 1).kind = 1;
+}
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     setFatalErrorHandler(showFatalErrorBox);
     if (__argc < 2) return 2;
     markerPath = __argv[1];
-    const bool fault = !(__argc > 2 && std::strcmp(__argv[2], "--no-fault") == 0);
     std::atexit(writeMarker);
-    static Board board;
-    const std::int32_t cell = fault ? Board::cellCount + 1 : Board::cellCount;
-    board.cellAt(cell).kind = 1;
-    return 0;
+    if (__argc > 2 && std::strcmp(__argv[2], "--no-fault") == 0) return 0;
+    // As WinMain.cpp does.
+    static AppState state;
+    static Win32Platform platform(state);
+    endOnFatalError(platform);
+    running = &state;
+    SetTimer(nullptr, 0, 50, faultOnceRunning);  // a timer of this thread, seen by the message loop
+    return startUp(state, platform);
 }

@@ -381,26 +381,45 @@ def tool_closed_while_clicking(run):
 
 
 def fatal_error_box(run):
+    """The program fails while it clicks (the probe: morvane.exe with its own fatal handler and
+    a fault after half a second of clicking). The box names the fault; F4 pressed twice while
+    it shows starts nothing: no click, no tick, the caption as it was; closed, the process
+    ends with -1 and no exit routine runs."""
     marker = os.path.join(run.workdir, "exit-routines-ran")
     # Ending normally, the probe does write the marker: its absence later means something.
     code = subprocess.run(["wine", run.args.probe, win_path(marker), "--no-fault"], stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL, timeout=30).returncode
     check(code == 0 and os.path.exists(marker), f"the probe without a fault: exit code {code}, no marker")
     os.remove(marker)
+    board = run.board(cells=clearable_board(seed=39))
     probe = subprocess.Popen(["wine", run.args.probe, win_path(marker)], stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
     run.probes.append(probe)
+    wait_until(lambda: run.user.caption() != "-", 30, "the probe's window")
+    run.user.cmd(f"type {PACE}")
+    run.user.cmd("f4")
+    run.user.wait_caption(STARTED)
+    after_a_pair(board)
     title, text = wait_until(run.user.dialog, 30, "the error box")
     check(title == "Morvane", f"the error box is titled {title!r}")
     check("格子编号 210" in text, f"the error box does not name the cell in Chinese: {text!r}")
-    time.sleep(0.3)
+    clicks, caption, pressed = len(settled_clicks(board)), run.user.caption(), len(presses(run))
+    for _ in range(2):  # a stop, then a start, were F4 still heard
+        run.user.cmd("f4")
+        time.sleep(0.3)
+    time.sleep(5 * PACE / 1000)  # a tick would have clicked by now
+    check(len(board.clicks()) == clicks, f"{len(board.clicks()) - clicks} clicks behind the error box")
+    check(len(presses(run)) == pressed, f"{len(presses(run)) - pressed} presses behind the error box")
+    check(run.user.caption() == caption, f"F4 behind the error box: the caption went from {caption!r} "
+                                         f"to {run.user.caption()!r}")
+    check(run.user.dialog() is not None, "the error box went away")
     check(probe.poll() is None, "the process ended before the box was closed")
     run.user.cmd("dialogok")
     code = probe.wait(15)
     check(code in (-1, 255), f"exit code {code}, not -1")
     check(not os.path.exists(marker), "the exit routines ran after the fatal error")
     check(run.user.dialog() is None, "the error box is still there")
-    return f"box {text!r}, exit code {code}, no exit routine ran"
+    return f"{clicks // 2} pairs, then box {text!r}; F4 twice behind it: nothing; exit code {code}, no exit routine ran"
 
 
 SCENARIOS = [game_closed_while_running, game_minimised_while_running, covered_while_running,

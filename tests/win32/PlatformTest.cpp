@@ -305,14 +305,16 @@ public:
         WPARAM message;  // WM_LBUTTONDOWN ... WM_RBUTTONUP
         POINT at;
         bool injected;
+        ULONG_PTR extra;  // the extra-info field
         bool operator==(const Event& o) const {
-            return message == o.message && at.x == o.at.x && at.y == o.at.y && injected == o.injected;
+            return message == o.message && at.x == o.at.x && at.y == o.at.y && injected == o.injected &&
+                   extra == o.extra;
         }
         friend std::ostream& operator<<(std::ostream& out, const Event& e) {
             const char* names[] = {"left down", "left up", "left double", "right down", "right up"};
             const WPARAM i = e.message - WM_LBUTTONDOWN;
             return out << (i < 5 ? names[i] : "other") << " at " << e.at.x << "," << e.at.y
-                       << (e.injected ? "" : " (not injected)");
+                       << (e.injected ? "" : " (not injected)") << " extra " << std::hex << e.extra << std::dec;
         }
     };
 
@@ -360,7 +362,7 @@ private:
         if (code == HC_ACTION && current_ && message != WM_MOUSEMOVE) {
             const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
             EnterCriticalSection(&current_->lock_);
-            current_->events_.push_back({message, info->pt, (info->flags & LLMHF_INJECTED) != 0});
+            current_->events_.push_back({message, info->pt, (info->flags & LLMHF_INJECTED) != 0, info->dwExtraInfo});
             LeaveCriticalSection(&current_->lock_);
         }
         return CallNextHookEx(nullptr, code, message, data);
@@ -373,6 +375,10 @@ private:
     CRITICAL_SECTION lock_;
     std::vector<Event> events_;
 };
+
+// The tool's own clicks carry its marker in the extra-info field: the watch on the
+// person's mouse passes over exactly those.
+constexpr ULONG_PTR toolMarker = 0x4D52564E;  // "MRVN"
 
 // With the buttons swapped, the game's "left click" is the user's primary button, which
 // is the physical right one: the press and the release the tool injects must name it, at
@@ -409,7 +415,7 @@ TEST_F(Win32PlatformTest, WithSwappedButtonsTheClickIsThePhysicalRightButton) {
         platform.leftClickAt(at.x, at.y);
         pumpUntil([&] { return buttons.events().size() >= 2; }, 3000);
         wintest::pumpFor(50);  // a stray third event would show up here
-        const std::vector<PhysicalButtons::Event> expected{{c.down, at, true}, {c.up, at, true}};
+        const std::vector<PhysicalButtons::Event> expected{{c.down, at, true, toolMarker}, {c.up, at, true, toolMarker}};
         EXPECT_EQ(buttons.events(), expected) << (c.swapped ? "swapped" : "not swapped") << " at " << c.at.x
                                               << "," << c.at.y;
     }
@@ -675,6 +681,30 @@ TEST_F(Win32ControlsTest, F4HeldByAnotherWindowCannotBeRegistered) {
     UnregisterHotKey(other.handle(), 7);
     EXPECT_TRUE(platform.registerHotkey(window, 33001));
     UnregisterHotKey(window, 33001);
+}
+
+// While the watch on the person's mouse runs, the tool's clicks still land where asked,
+// marked as its own.
+TEST_F(Win32ControlsTest, ClicksWhileTheWatchRunsAreMarkedAsTheToolsOwn) {
+    PictureWindow window(L"watched click probe", 50, 70, 300, 200);
+    wintest::pumpFor(50);
+    RECT outer;
+    GetWindowRect(window.handle(), &outer);
+    PhysicalButtons buttons;
+    ASSERT_TRUE(buttons.installed());
+    state.platform = &platform;
+    state.controls = controls;
+    platform.watchHand(true);
+    const POINT at{outer.left + 100, outer.top + 100};
+    platform.leftClickAt(at.x, at.y);
+    pumpUntil([&] { return buttons.events().size() >= 2 && !window.clicks.empty(); }, 3000);
+    wintest::pumpFor(100);
+    platform.watchHand(false);
+    state.controls = nullptr;
+    const std::vector<PhysicalButtons::Event> expected{{WM_LBUTTONDOWN, at, true, toolMarker},
+                                                       {WM_LBUTTONUP, at, true, toolMarker}};
+    EXPECT_EQ(buttons.events(), expected);
+    EXPECT_EQ(window.clicks, (std::vector<Click>{{100, 100, true}}));
 }
 
 TEST_F(Win32ControlsTest, F4ReachesTheLogicThroughTheHiddenLabelToo) {

@@ -135,14 +135,16 @@ bool FakePlatform::leftClickAt(std::int32_t x, std::int32_t y) {
     }
     clicks.push_back({clockMs, x, y});
     if (onClick) onClick(x, y);
-    // The tool's own click, as the hand watch sees it: injected press and release.
-    mouse(HandInput::Kind::buttonDown, x, y, true);
-    mouse(HandInput::Kind::buttonUp, x, y, true);
+    // The tool's own click, as the hand watch sees it: a press and a release with its marker.
+    mouse(HandInput::Kind::buttonDown, x, y, From::tool);
+    mouse(HandInput::Kind::buttonUp, x, y, From::tool);
     return true;
 }
 
-void FakePlatform::mouse(HandInput::Kind kind, std::int32_t x, std::int32_t y, bool injected) {
-    if (handWatched) onHandInput(state_, HandInput{kind, x, y, injected, nowMs()});
+void FakePlatform::mouse(HandInput::Kind kind, std::int32_t x, std::int32_t y, From from) {
+    if (from != From::tool && kind == HandInput::Kind::buttonDown) buttonDown = true;
+    if (from != From::tool && kind == HandInput::Kind::buttonUp) buttonDown = false;
+    if (handWatched) onHandInput(state_, HandInput{kind, x, y, from == From::tool, nowMs()});
 }
 
 void FakePlatform::moveWindow(WindowHandle, std::int32_t x, std::int32_t y, std::int32_t width,

@@ -92,7 +92,12 @@ public:
     // Runs the timer for `ms` of virtual time: each due tick runs onTick.
     void advance(double ms);
     // A mouse event of the desktop now: seen by the tool only while it watches the hand.
-    void mouse(HandInput::Kind kind, std::int32_t x, std::int32_t y, bool injected = false);
+    // The person's and another program's move the real buttons (buttonDown).
+    enum class From { person, anotherProgram, tool };
+    void mouse(HandInput::Kind kind, std::int32_t x, std::int32_t y, From from = From::person);
+    // Whether a mouse button is down, as the mouse itself says; set it to let a button go
+    // without the watch seeing it.
+    bool buttonDown = false;
 
     // What runMessageLoop does before "the user closes the window".
     std::function<void()> whileRunning;
@@ -113,6 +118,7 @@ public:
     bool leftClickAt(std::int32_t x, std::int32_t y) override;
     void sleepMs(std::int32_t milliseconds) override { clockMs += milliseconds; }
     std::int64_t nowMs() override { return static_cast<std::int64_t>(clockMs); }
+    bool mouseButtonDown() override { return buttonDown; }
     void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     bool registerHotkey(WindowHandle window, std::int32_t id) override;

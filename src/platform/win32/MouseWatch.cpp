@@ -1,34 +1,29 @@
 #include "platform/win32/MouseWatch.h"
 
-#include <cstdint>
-
 namespace win {
 
 namespace {
 
-// Where the hook of this thread posts its events. The hook procedure has no context of
-// its own, and it runs only on the thread that installed it.
+// The hook procedure has no context of its own, and it runs only on the thread that
+// installed it: where it posts its events, and what it counts.
 thread_local HWND postTo = nullptr;
 thread_local UINT postAs = 0;
+thread_local MouseWatch::Shared* counts = nullptr;
 
-// Asks the watch's thread to install the hook again: a low-level hook is called on the
-// thread that installed it. And to take it away, where Windows lets only that thread do
-// so; it signals the event in wParam then.
+// Asks the watch's thread to install the hook again (hookStepsAside): a low-level hook is
+// called on the thread that installed it.
 constexpr UINT putHookBack = WM_APP + 10;
-constexpr UINT takeHookAway = WM_APP + 11;
 
 struct StartInfo {
     HWND window;
     UINT message;
-    MouseWatch::Hook* hook;
+    MouseWatch::Shared* shared;
+    MouseWatch::OwnInput ownInput;
     HANDLE ready;
     bool installed;
 };
 
-void install(MouseWatch::Hook& hook);
-
-// lParam: x and y as 16-bit values, then the kind; wParam: the time. Only input that no
-// program injected is posted.
+// lParam: x and y as 16-bit values, then the kind; wParam: the time.
 LPARAM pack(HandInput::Kind kind, POINT point) {
     return static_cast<LPARAM>(static_cast<std::uint16_t>(point.x)) |
            static_cast<LPARAM>(static_cast<std::uint16_t>(point.y)) << 16 | static_cast<LPARAM>(kind) << 32;
@@ -51,69 +46,140 @@ bool kindOf(WPARAM message, HandInput::Kind& kind) {
     }
 }
 
+bool ownEvent(const MSLLHOOKSTRUCT& event) {
+    return (event.flags & LLMHF_INJECTED) && event.dwExtraInfo == ownInputMarker;
+}
+
 LRESULT CALLBACK mouseHook(int code, WPARAM wParam, LPARAM lParam) {
     HandInput::Kind kind;
     const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
-    // Injected input (the tool's own clicks among it) is never the person's: it goes on
-    // at once, and the tool's own clicks cost no more than the hook's call.
-    if (code == HC_ACTION && postTo && !(event->flags & LLMHF_INJECTED) && kindOf(wParam, kind)) {
-        // Posted, never sent: the event goes on at once, the GUI thread reads it when free
-        // (before its next timer tick, which comes only with an empty queue).
-        PostMessageW(postTo, postAs, static_cast<WPARAM>(GetTickCount64()), pack(kind, event->pt));
+    if (code == HC_ACTION && postTo && kindOf(wParam, kind)) {
+        if (ownEvent(*event)) {
+            if (kind == HandInput::Kind::buttonDown) counts->ownPressesSeen.fetch_add(1);
+        } else {
+            // Posted, never sent: the event goes on at once, the GUI thread reads it when
+            // free (before its next timer tick, which comes only with an empty queue).
+            PostMessageW(postTo, postAs, static_cast<WPARAM>(GetTickCount64()), pack(kind, event->pt));
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
+
+bool install(MouseWatch::Shared& shared) {
+    const std::lock_guard<std::mutex> guard(shared.lock);
+    if (shared.wanted && !shared.handle)
+        shared.handle = SetWindowsHookExW(WH_MOUSE_LL, mouseHook, GetModuleHandleW(nullptr), 0);
+    return shared.handle != nullptr;
+}
+
+// Takes the hook away. A handle that Windows no longer knows (it removed the hook) fails
+// to go, and is forgotten all the same: it must never stand in the way of a new hook.
+void remove(MouseWatch::Shared& shared) {
+    const std::lock_guard<std::mutex> guard(shared.lock);
+    if (shared.handle) UnhookWindowsHookEx(shared.handle);
+    shared.handle = nullptr;
+}
+
+// The tool's own presses that were sent and have not come through the hook yet. Signed:
+// the hook may count a press before the GUI thread has counted it as sent.
+std::int32_t pressesAwaited(const MouseWatch::Shared& shared, std::uint32_t sent) {
+    return static_cast<std::int32_t>(sent - shared.ownPressesSeen.load());
+}
+
+// Run every lostHookCheckMs on the watch's thread, where the hook runs too: its calls
+// pending come before the timer's message, so a press not counted by now has not come
+// through the hook.
+class LostHookCheck {
+public:
+    // True when the hook has to be installed again.
+    bool lost(MouseWatch::Shared& shared) {
+        const ULONGLONG now = GetTickCount64();
+        if (waiting_ && pressesAwaited(shared, awaited_) <= 0) waiting_ = false;
+        if (!waiting_) {
+            const std::uint32_t sent = shared.ownPressesSent.load();
+            if (pressesAwaited(shared, sent) > 0) {
+                waiting_ = true;
+                awaited_ = sent;
+                since_ = now;
+            }
+            return false;
+        }
+        if (now - since_ < lostHookMs) return false;
+        waiting_ = false;
+        shared.ownPressesSeen.store(shared.ownPressesSent.load());  // a fresh count for the new hook
+        return true;
+    }
+
+private:
+    bool waiting_ = false;
+    std::uint32_t awaited_ = 0;  // the presses sent when the wait began
+    ULONGLONG since_ = 0;
+};
 
 DWORD WINAPI watchThread(void* parameter) {
     auto* start = static_cast<StartInfo*>(parameter);
     postTo = start->window;
     postAs = start->message;
-    MouseWatch::Hook& hook = *start->hook;
+    counts = start->shared;
+    MouseWatch::Shared& shared = *start->shared;
+    const bool checkTheHook = start->ownInput == MouseWatch::OwnInput::throughTheHook;
     MSG message;
     PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // the queue, for WM_QUIT
-    install(hook);
-    start->installed = hook.handle != nullptr;
+    // Read before the ready signal: from then on the GUI thread may take the hook away.
+    const bool installed = install(shared);
+    start->installed = installed;
     SetEvent(start->ready);  // `start` is the caller's and gone from here on
-    if (!hook.handle) return 1;
+    if (!installed) return 1;
+    const UINT_PTR timer = checkTheHook ? SetTimer(nullptr, 0, lostHookCheckMs, nullptr) : 0;
+    LostHookCheck check;
     // Windows calls the hook from this loop.
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.hwnd == nullptr && message.message == putHookBack) {
-            install(hook);
+            install(shared);
             continue;
         }
-        if (message.hwnd == nullptr && message.message == takeHookAway) {
-            {
-                const std::lock_guard<std::mutex> guard(hook.lock);
-                if (hook.handle && UnhookWindowsHookEx(hook.handle)) hook.handle = nullptr;
-            }
-            SetEvent(reinterpret_cast<HANDLE>(message.wParam));
+        if (message.hwnd == nullptr && message.message == WM_TIMER && timer && message.wParam == timer) {
+            if (check.lost(shared)) remove(shared);
+            install(shared);  // also a new one that Windows refused at first
             continue;
         }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    const std::lock_guard<std::mutex> guard(hook.lock);
-    if (hook.handle) UnhookWindowsHookEx(hook.handle);
-    hook.handle = nullptr;
+    if (timer) KillTimer(nullptr, timer);
+    remove(shared);
     return 0;
 }
 
-void install(MouseWatch::Hook& hook) {
-    const std::lock_guard<std::mutex> guard(hook.lock);
-    if (hook.wanted && !hook.handle)
-        hook.handle = SetWindowsHookExW(WH_MOUSE_LL, mouseHook, GetModuleHandleW(nullptr), 0);
+void mark(INPUT* inputs, UINT count) {
+    for (UINT i = 0; i < count; ++i)
+        if (inputs[i].type == INPUT_MOUSE) inputs[i].mi.dwExtraInfo = ownInputMarker;
+}
+
+std::uint32_t pressesIn(const INPUT* inputs, UINT count) {
+    constexpr DWORD presses = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_XDOWN;
+    std::uint32_t n = 0;
+    for (UINT i = 0; i < count; ++i)
+        if (inputs[i].type == INPUT_MOUSE && (inputs[i].mi.dwFlags & presses)) ++n;
+    return n;
 }
 
 }  // namespace
 
-bool MouseWatch::start(HWND window, UINT message) {
+UINT sendOwnInput(INPUT* inputs, UINT count) {
+    mark(inputs, count);
+    return SendInput(count, inputs, sizeof(INPUT));
+}
+
+bool MouseWatch::start(HWND window, UINT message, OwnInput ownInput) {
     if (thread_) return true;
-    hookAway_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!hookAway_) return false;
-    hook_.wanted = true;
+    ownInput_ = ownInput;
+    shared_.wanted = true;
+    shared_.ownPressesSent.store(0);
+    shared_.ownPressesSeen.store(0);
     ScopedHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!ready) return false;
-    StartInfo info{window, message, &hook_, ready.get(), false};
+    StartInfo info{window, message, &shared_, ownInput, ready.get(), false};
     DWORD id = 0;
     ScopedHandle thread(CreateThread(nullptr, 0, watchThread, &info, 0, &id));
     if (!thread) return false;
@@ -138,28 +204,41 @@ void MouseWatch::stop() {
     threadId_ = 0;
 }
 
+UINT MouseWatch::send(INPUT* inputs, UINT count) {
+    mark(inputs, count);
+    if (!thread_) return SendInput(count, inputs, sizeof(INPUT));
+    if (ownInput_ == OwnInput::hookStepsAside) {
+        holdOff();
+        const UINT taken = SendInput(count, inputs, sizeof(INPUT));
+        resume();
+        return taken;
+    }
+    const UINT taken = SendInput(count, inputs, sizeof(INPUT));
+    shared_.ownPressesSent.fetch_add(pressesIn(inputs, taken));
+    return taken;
+}
+
+// Taken away from the GUI thread itself, which saves a wait for the watch's thread (Wine
+// lets any thread of the process do so).
 void MouseWatch::holdOff() {
     {
-        // Taken away from here, which saves a wait for the watch's thread.
-        const std::lock_guard<std::mutex> guard(hook_.lock);
-        hook_.wanted = false;
-        if (!hook_.handle || UnhookWindowsHookEx(hook_.handle)) {
-            hook_.handle = nullptr;
-            return;
-        }
+        const std::lock_guard<std::mutex> guard(shared_.lock);
+        shared_.wanted = false;
     }
-    // Windows refused it to this thread: the watch's own thread takes it away. Bounded, so
-    // that a click is never held up for long.
-    if (PostThreadMessageW(threadId_, takeHookAway, reinterpret_cast<WPARAM>(hookAway_.get()), 0))
-        WaitForSingleObject(hookAway_.get(), 1000);
+    remove(shared_);
 }
 
 void MouseWatch::resume() {
     {
-        const std::lock_guard<std::mutex> guard(hook_.lock);
-        hook_.wanted = true;
+        const std::lock_guard<std::mutex> guard(shared_.lock);
+        shared_.wanted = true;
     }
-    if (thread_) PostThreadMessageW(threadId_, putHookBack, 0, 0);
+    PostThreadMessageW(threadId_, putHookBack, 0, 0);
+}
+
+HHOOK MouseWatch::installedHook() {
+    const std::lock_guard<std::mutex> guard(shared_.lock);
+    return shared_.handle;
 }
 
 HandInput MouseWatch::handInputOf(WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 #pragma once
 // Owners for the GDI handles a capture makes, so that every device context, bitmap and
 // selection is given back on every path, early returns included; and for kernel handles.
+// Every file of the Win32 side gets <windows.h> from here.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -12,6 +13,9 @@
 #include <utility>
 
 namespace win {
+
+// Outside this folder window handles travel as void*.
+inline HWND asHwnd(void* handle) { return static_cast<HWND>(handle); }
 
 // A DC from GetDC or GetWindowDC; ReleaseDC with the same window.
 class ScopedWindowDC {

@@ -1,21 +1,21 @@
 #pragma once
 // The Windows side of the tool, kept apart from the portable logic the way a GUI
-// backend is. What it implements, all with the W API (user32, gdi32, comctl32):
-//   - Platform: FindWindowW by UTF-8 caption, GetWindowRect, IsIconic, IsWindowVisible
-//     and cloaking, IsWindowEnabled, the integrity level of the window's process, the
-//     window under a point with its parents and owners, the monitors, screen size, the
-//     capture of a window or the screen as 24-bit BMP bytes, clicks (SendInput, the point
-//     carried by the press and the release, its count checked), Sleep, GetTickCount64,
-//     MoveWindow, RegisterHotKey for F4, and the control window's class, common
-//     controls and message loop;
-//   - the watch on the person's mouse (a low-level hook on its own thread, MouseWatch.h)
-//     while auto-clicking runs, its events passed on to the control logic;
-//   - the fine timer while clicking: timeBeginPeriod(1) (winmm), kept when out of sight;
-//   - Controls: the control window with its eleven controls, the auto-click timer and
-//     the caption; edit texts are handed over as GBK bytes;
-//   - the user's own actions (typing, slider moves, button clicks), timer ticks and F4
-//     presses, passed on to the control logic's handlers;
-//   - showFatalErrorBox, the handler that the program installs for fatalError.
+// backend is. All with the W API (user32, gdi32, comctl32); one file per concern:
+//   - Window.cpp: the control window with its eleven controls (Controls; edit texts are
+//     handed over as GBK bytes), the auto-click timer and the caption, the user's own
+//     actions, timer ticks and F4 presses passed on to the control logic's handlers,
+//     RegisterHotKey for F4, MoveWindow, the window class, common controls and the
+//     message loop;
+//   - Game.cpp: the game window found by its UTF-8 caption and looked at: GetWindowRect,
+//     IsIconic, IsWindowVisible and cloaking, IsWindowEnabled, the integrity level of its
+//     process, the window under a point with its parents and owners, the monitors, the
+//     screen size; GameCapture.cpp: a window or the screen as 24-bit BMP bytes;
+//   - Input.cpp: clicks (SendInput, the point carried by the press and the release, its
+//     count checked), the watch on the person's mouse while auto-clicking runs (a
+//     low-level hook on its own thread, MouseWatch.h), the fine timer while clicking
+//     (timeBeginPeriod(1), winmm, kept when out of sight), Sleep and GetTickCount64;
+//   - FatalBox.cpp: showFatalErrorBox, the handler that the program installs for
+//     fatalError, and what is stopped before it shows.
 // No Windows header here: handles are kept as void*.
 #include <array>
 #include <memory>
@@ -82,12 +82,14 @@ public:
     bool leftClickAt(std::int32_t x, std::int32_t y) override;
     void sleepMs(std::int32_t milliseconds) override;
     std::int64_t nowMs() override;
+    bool mouseButtonDown() override;
     void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     bool registerHotkey(WindowHandle window, std::int32_t id) override;
     void watchHand(bool on) override;
     void fineTimer(bool on) override;
-    // For the fatal error: no more ticks, and what the clicking held is given back.
+    // For the fatal error: no handler of the control logic runs any more (F4 unregistered,
+    // no tick), and what the clicking held is given back.
     void stopEverythingRunning();
 
     void prepareUi() override;
@@ -99,6 +101,7 @@ private:
     friend struct Win32Messages;
 
     AppState& state_;
+    const bool underWine_;  // read once at start: see Wine.h
     Win32Controls controls_;
     bool classRegistered_ = false;
     // Reads the monitors' rectangles and the virtual desktop round them, unless known.
@@ -109,8 +112,13 @@ private:
     Rect virtualDesktop_;                          // the bounding rectangle of monitors_
     bool monitorsKnown_ = false;
     bool fineTimer_ = false;
+    void* hotkeyWindow_ = nullptr;  // where F4 is registered, under hotkeyId_
+    int hotkeyId_ = 0;
+    bool ended_ = false;  // after a fatal error
 };
 
 // Shows `text` (UTF-8) in an error box without owner and ends the process with exit code
 // -1 at once: no exit routine runs, so nothing is cleaned up.
 [[noreturn]] void showFatalErrorBox(const char* text);
+// The program's handler for fatalError: the platform's stopEverythingRunning, then the box.
+void endOnFatalError(Win32Platform& platform);

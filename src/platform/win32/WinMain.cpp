@@ -18,11 +18,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // WinMain has returned and must still find the objects alive.
     static AppState state;
     static Win32Platform platform(state);
-    // The error box waits for the user, and the process ends without clean-up: the
-    // clicking's timer, mouse watch and fine timer are given back before the box shows.
-    setFatalErrorHandler([](const char* text) {
-        platform.stopEverythingRunning();
-        showFatalErrorBox(text);
-    });
+    // The error box waits for the user, and the process ends without clean-up: F4 and the
+    // timer can start nothing any more, and what the clicking holds is given back.
+    endOnFatalError(platform);
     return startUp(state, platform);
 }

@@ -1,92 +1,37 @@
+// The control window: its class, its eleven controls, their messages handed to the
+// control logic, the hotkey, and the message loop.
 #include "platform/win32/Win32Platform.h"
 
 #include "platform/win32/ScopedWin.h"
-// ScopedWin.h brings in <windows.h>; commctrl.h and mmsystem.h need it first.
+// ScopedWin.h brings in <windows.h>; commctrl.h needs it first.
 #include <commctrl.h>
-#include <mmsystem.h>
 
-#include "platform/win32/MouseWatch.h"
-
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
-#include <limits>
-#include <vector>
 
 #include "AppState.h"
 #include "autoplay/Tick.h"
-#include "platform/AbsoluteInput.h"
+#include "platform/win32/MouseWatch.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Wine.h"
 #include "platform/win32/resources/resource.h"
 #include "screen/Capture.h"
 #include "screen/TileClassifier.h"
 #include "ui/ControlWindow.h"
 #include "ui/Hotkey.h"
 
+using win::asHwnd;
+using win::gbkCodePage;
+using win::toWide;
+using win::wideToGbk;
+using win::windowText;
+
 namespace {
 
-constexpr UINT gbkCodePage = 936;
 constexpr UINT_PTR autoClickTimerId = 1000;
-constexpr UINT handInputMessage = WM_APP + 1;  // from the mouse watch's thread
 constexpr wchar_t controlWindowClass[] = L"MorvaneControlWindow";
 // Child control identifiers: 100 + the control's place in the table. IsDialogMessage
 // sends IDOK (1) and IDCANCEL (2) for Enter and Esc; these never collide with them.
 constexpr int firstControlId = 100;
-
-std::wstring toWide(UINT codePage, const std::string& bytes) {
-    if (bytes.empty()) return {};
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return {};
-    const int length = static_cast<int>(bytes.size());
-    const int needed = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
-    if (needed <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-    MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), needed);
-    return wide;
-}
-
-// No best-fit mapping: a character that GBK lacks must not turn into a look-alike digit
-// on its way to the pace conversions. Full-width digits exist in GBK (A3 B0..A3 B9) and
-// keep their two bytes.
-std::string wideToGbk(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int length = static_cast<int>(wide.size());
-    const int needed = WideCharToMultiByte(gbkCodePage, WC_NO_BEST_FIT_CHARS, wide.data(),
-                                           length, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) return {};
-    std::string bytes(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(gbkCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), length, bytes.data(),
-                        needed, nullptr, nullptr);
-    return bytes;
-}
-
-std::wstring windowText(HWND window) {
-    const int length = GetWindowTextLengthW(window);
-    if (length <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return text;
-}
-
-HWND asHwnd(void* handle) { return static_cast<HWND>(handle); }
-
-// Since Windows 11 a process whose windows are all out of sight (occluded or minimised)
-// gets the default timer resolution whatever it asked for; the tool's window may well be
-// out of sight while it plays, so it opts out. Looked up at run time: before Windows 8
-// SetProcessInformation does not exist; before Windows 11 it may refuse the flag, which
-// does no harm.
-void honourTimerResolutionWhenHidden() {
-    using SetInformation = BOOL(WINAPI*)(HANDLE, PROCESS_INFORMATION_CLASS, LPVOID, DWORD);
-    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    const auto set = kernel ? reinterpret_cast<SetInformation>(reinterpret_cast<void (*)()>(
-                                  GetProcAddress(kernel, "SetProcessInformation")))
-                            : nullptr;
-    if (!set) return;
-    PROCESS_POWER_THROTTLING_STATE state{};
-    state.Version = PROCESS_POWER_THROTTLING_CURRENT_VERSION;
-    state.ControlMask = PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION;  // this policy ...
-    state.StateMask = 0;                                                   // ... switched off
-    set(GetCurrentProcess(), ProcessPowerThrottling, &state, sizeof(state));
-}
 
 struct ControlLayout {
     Control control;
@@ -157,7 +102,7 @@ struct Win32Messages {
             return handle != 0 && reinterpret_cast<HWND>(handle) == asHwnd(controls.handle(control));
         };
         // The logic's handlers need the window to be complete and handed over.
-        const bool live = controls.window_ == window && state.controls != nullptr;
+        const bool live = controls.window_ == window && state.controls != nullptr && !platform.ended_;
 
         switch (message) {
         case WM_COMMAND: {
@@ -195,7 +140,7 @@ struct Win32Messages {
         case WM_DISPLAYCHANGE:
             platform.monitorsKnown_ = false;  // monitors came, went or changed
             break;
-        case handInputMessage:
+        case win::handInputMessage:
             if (live) onHandInput(state, win::MouseWatch::handInputOf(wParam, lParam));
             return 0;
         case WM_CTLCOLORSTATIC: {
@@ -249,7 +194,7 @@ struct Win32Messages {
     }
 
     static void hotkey(Win32Platform& platform, WPARAM id) {
-        if (platform.state_.controls != nullptr)
+        if (platform.state_.controls != nullptr && !platform.ended_)
             onHotkey(platform.state_, static_cast<std::int32_t>(id), 0);
     }
 };
@@ -343,232 +288,14 @@ void Win32Controls::setCaption(const std::string& utf8) {
     if (window) SetWindowTextW(window, toWide(CP_UTF8, utf8).c_str());
 }
 
-// ---- Platform ----
+// ---- The window ----
 
-Win32Platform::Win32Platform(AppState& state) : state_(state) {}
+Win32Platform::Win32Platform(AppState& state) : state_(state), underWine_(win::runsUnderWine()) {}
 
 Win32Platform::~Win32Platform() {
     stopEverythingRunning();
     if (HWND window = asHwnd(controls_.window_)) DestroyWindow(window);
 }
-
-WindowHandle Win32Platform::findWindow(const std::string& caption) {
-    const std::wstring wide = toWide(CP_UTF8, caption);
-    return FindWindowW(nullptr, wide.c_str());
-}
-
-bool Win32Platform::windowRect(WindowHandle window, Rect& rect) {
-    RECT r;
-    if (!GetWindowRect(asHwnd(window), &r)) return false;
-    rect = Rect{r.left, r.top, r.right, r.bottom};
-    return true;
-}
-
-bool Win32Platform::isMinimised(WindowHandle window) { return IsIconic(asHwnd(window)) != 0; }
-
-bool Win32Platform::isVisible(WindowHandle handle) {
-    HWND window = asHwnd(handle);
-    if (!IsWindowVisible(window)) return false;
-    // A window on another virtual desktop is "visible" but cloaked. DwmGetWindowAttribute
-    // is looked up at run time: cloaking came with Windows 8, and the tool starts on 7.
-    using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
-    static const GetAttribute getAttribute = [] {
-        HMODULE dwm = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return dwm ? reinterpret_cast<GetAttribute>(
-                         reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")))
-                   : nullptr;
-    }();
-    constexpr DWORD cloakedAttribute = 14;  // DWMWA_CLOAKED
-    DWORD cloaked = 0;
-    if (getAttribute && getAttribute(window, cloakedAttribute, &cloaked, sizeof(cloaked)) == S_OK &&
-        cloaked != 0)
-        return false;
-    return true;
-}
-
-bool Win32Platform::isEnabled(WindowHandle window) { return IsWindowEnabled(asHwnd(window)) != 0; }
-
-namespace {
-// The integrity level of a process (a mandatory label's RID: 0x2000 medium, 0x3000
-// high, ...), or -1 when it cannot be read.
-long integrityLevel(HANDLE process) {
-    win::ScopedHandle token;
-    HANDLE opened = nullptr;
-    if (!OpenProcessToken(process, TOKEN_QUERY, &opened)) return -1;
-    token.reset(opened);
-    DWORD size = 0;
-    GetTokenInformation(token.get(), TokenIntegrityLevel, nullptr, 0, &size);
-    if (size < sizeof(TOKEN_MANDATORY_LABEL)) return -1;
-    std::vector<unsigned char> buffer(size);
-    if (!GetTokenInformation(token.get(), TokenIntegrityLevel, buffer.data(), size, &size)) return -1;
-    const PSID sid = reinterpret_cast<TOKEN_MANDATORY_LABEL*>(buffer.data())->Label.Sid;
-    if (!IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0) return -1;
-    return static_cast<long>(*GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1u));
-}
-}  // namespace
-
-bool Win32Platform::runsWithHigherRights(WindowHandle window) {
-    DWORD processId = 0;
-    if (!GetWindowThreadProcessId(asHwnd(window), &processId) || processId == 0) return false;
-    win::ScopedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (!process) return false;  // cannot be told
-    const long game = integrityLevel(process.get());
-    const long own = integrityLevel(GetCurrentProcess());
-    return game >= 0 && own >= 0 && game > own;
-}
-
-void Win32Platform::readMonitors() {
-    // Read once and again after each WM_DISPLAYCHANGE: MonitorFromPoint and the virtual
-    // screen's metrics cost a tenth of a millisecond each under Wine, and they are needed
-    // for every click.
-    if (monitorsKnown_) return;
-    monitors_.clear();
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR, HDC, LPRECT rect, LPARAM list) -> BOOL {
-            reinterpret_cast<std::vector<Rect>*>(list)->push_back(Rect{rect->left, rect->top, rect->right, rect->bottom});
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&monitors_));
-    virtualDesktop_ = monitors_.empty() ? Rect{} : monitors_.front();
-    for (const Rect& m : monitors_) {
-        virtualDesktop_.left = std::min(virtualDesktop_.left, m.left);
-        virtualDesktop_.top = std::min(virtualDesktop_.top, m.top);
-        virtualDesktop_.right = std::max(virtualDesktop_.right, m.right);
-        virtualDesktop_.bottom = std::max(virtualDesktop_.bottom, m.bottom);
-    }
-    monitorsKnown_ = true;
-}
-
-bool Win32Platform::onMonitor(std::int32_t x, std::int32_t y) {
-    readMonitors();
-    for (const Rect& m : monitors_)
-        if (x >= m.left && x < m.right && y >= m.top && y < m.bottom) return true;
-    return false;
-}
-
-WindowHandle Win32Platform::windowAt(std::int32_t x, std::int32_t y) {
-    return WindowFromPoint(POINT{x, y});
-}
-
-WindowHandle Win32Platform::containerOf(WindowHandle handle) {
-    HWND window = asHwnd(handle);
-    if (!window) return nullptr;
-    // GetParent would give the owner of a popup but not of an owned overlapped window.
-    if (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) return GetAncestor(window, GA_PARENT);
-    return GetWindow(window, GW_OWNER);
-}
-
-ByteBuffer Win32Platform::captureWindowImage(WindowHandle handle) {
-    HWND window = asHwnd(handle);
-    int width = 0;
-    int height = 0;
-    if (window) {
-        RECT r;
-        if (!IsWindow(window) || !GetWindowRect(window, &r)) return {};
-        width = r.right - r.left;
-        height = r.bottom - r.top;
-    } else {
-        width = GetSystemMetrics(SM_CXSCREEN);
-        height = GetSystemMetrics(SM_CYSCREEN);
-    }
-    if (width <= 0 || height <= 0) return {};
-
-    // The whole outer window, frame and caption bar included; or the primary screen.
-    win::ScopedWindowDC source =
-        window ? win::ScopedWindowDC::ofWholeWindow(window) : win::ScopedWindowDC::screen();
-    if (!source) return {};
-    win::ScopedMemoryDC memory(source.get());
-    win::ScopedGdiObject<HBITMAP> copy(CreateCompatibleBitmap(source.get(), width, height));
-    if (!memory || !copy) return {};
-    {
-        win::ScopedSelection selected(memory.get(), copy.get());
-        if (!selected) return {};
-        if (!BitBlt(memory.get(), 0, 0, width, height, source.get(), 0, 0, SRCCOPY)) return {};
-    }  // GetDIBits wants the bitmap out of every DC
-
-    constexpr std::size_t fileHeaderSize = 14;
-    constexpr std::size_t infoHeaderSize = sizeof(BITMAPINFOHEADER);
-    constexpr std::size_t pixelOffset = fileHeaderSize + infoHeaderSize;
-    const std::size_t stride = (static_cast<std::size_t>(width) * 24 + 31) / 32 * 4;
-    const std::size_t imageSize = stride * static_cast<std::size_t>(height);
-    if (pixelOffset + imageSize > std::numeric_limits<std::uint32_t>::max()) return {};
-
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD spare[4];  // room in case a driver writes masks or colours after the header
-    } info{};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = width;
-    info.header.biHeight = height;  // positive: bottom row first
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 24;
-    info.header.biCompression = BI_RGB;
-
-    ByteBuffer bytes(pixelOffset + imageSize);
-    const int rows = GetDIBits(memory.get(), copy.get(), 0, static_cast<UINT>(height),
-                               bytes.data() + pixelOffset,
-                               reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-    if (rows <= 0) return {};
-
-    const auto put16 = [&](std::size_t at, std::uint16_t value) {
-        bytes[at] = static_cast<std::uint8_t>(value);
-        bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-    };
-    const auto put32 = [&](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    };
-    put16(0, 0x4D42);  // "BM"
-    put32(2, static_cast<std::uint32_t>(bytes.size()));
-    put32(6, 0);
-    put32(10, static_cast<std::uint32_t>(pixelOffset));
-    std::memcpy(bytes.data() + fileHeaderSize, &info.header, infoHeaderSize);
-    return bytes;
-}
-
-std::int32_t Win32Platform::screenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
-std::int32_t Win32Platform::screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
-
-bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
-    // mouse_event names physical buttons, and Windows applies the user's button swap to
-    // injected input as well: with swapped buttons, LEFTDOWN would reach the game as a
-    // right click. The physical right button is the logical left one then.
-    const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
-    const DWORD down = swapped ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-    const DWORD up = swapped ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    // The press and the release carry the point themselves (absolute, on the virtual
-    // desktop), and their motion is what puts the pointer there. A button event without a
-    // position acts wherever the pointer is when the event is processed, and a pointer
-    // motion still queued from the previous click can move it back there. SetCursorPos is
-    // such a motion too: under Wine its warp of the X pointer could come back late, and on
-    // a busy machine about one press in a thousand landed on the previous tile.
-    readMonitors();
-    const Rect& desktop = virtualDesktop_;
-    if (desktop.right <= desktop.left || desktop.bottom <= desktop.top) return false;
-    // Values that Windows scales back to exactly (x, y) on any layout of monitors.
-    const AbsoluteInputPoint absolute = absoluteInputPoint(x, y, desktop);
-    const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-    INPUT inputs[2]{};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = absolute.dx;
-        input.mi.dy = absolute.dy;
-    }
-    inputs[0].mi.dwFlags = at | down;
-    inputs[1].mi.dwFlags = at | up;
-    if (mouseWatch_) mouseWatch_->holdOff();
-    // Windows says how many events it took: none on a secure desktop or a locked
-    // workstation. A click half taken is no click either.
-    const bool taken = SendInput(2, inputs, sizeof(INPUT)) == 2;
-    if (mouseWatch_) mouseWatch_->resume();
-    return taken;
-}
-
-void Win32Platform::sleepMs(std::int32_t milliseconds) {
-    Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
-}
-
-std::int64_t Win32Platform::nowMs() { return static_cast<std::int64_t>(GetTickCount64()); }
 
 void Win32Platform::moveWindow(WindowHandle window, std::int32_t x, std::int32_t y,
                                std::int32_t width, std::int32_t height) {
@@ -577,38 +304,10 @@ void Win32Platform::moveWindow(WindowHandle window, std::int32_t x, std::int32_t
 
 bool Win32Platform::registerHotkey(WindowHandle window, std::int32_t id) {
     // No MOD_NOREPEAT: every auto-repeat of a held F4 is one more press.
-    return RegisterHotKey(asHwnd(window), id, 0, VK_F4) != 0;
-}
-
-void Win32Platform::watchHand(bool on) {
-    if (!on) {
-        mouseWatch_.reset();  // takes the hook away and ends its thread
-        return;
-    }
-    HWND window = asHwnd(controls_.window_);
-    if (mouseWatch_ || !window) return;
-    auto watch = std::make_unique<win::MouseWatch>();
-    // Without the hook (Windows refused it) the tool clicks as it did before it watched.
-    if (watch->start(window, handInputMessage)) mouseWatch_ = std::move(watch);
-}
-
-void Win32Platform::fineTimer(bool on) {
-    if (on == fineTimer_) return;
-    if (on) {
-        // Without it the system timer ticks every 15.6 ms: the 10 ms pause inside a pair
-        // lasts a whole tick, and a pace of 1-15 ms waits for tick boundaries.
-        honourTimerResolutionWhenHidden();
-        fineTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
-    } else {
-        timeEndPeriod(1);  // each raise given back once, as winmm asks
-        fineTimer_ = false;
-    }
-}
-
-void Win32Platform::stopEverythingRunning() {
-    controls_.setTimer(0);
-    watchHand(false);
-    fineTimer(false);
+    if (!RegisterHotKey(asHwnd(window), id, 0, VK_F4)) return false;
+    hotkeyWindow_ = window;
+    hotkeyId_ = id;
+    return true;
 }
 
 void Win32Platform::prepareUi() {
@@ -703,13 +402,4 @@ void Win32Platform::runMessageLoop() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-}
-
-// ---- Fatal error ----
-
-void showFatalErrorBox(const char* text) {
-    const std::wstring wide = toWide(CP_UTF8, text ? std::string(text) : std::string());
-    MessageBoxW(nullptr, wide.c_str(), L"Morvane", MB_ICONERROR | MB_OK);
-    // ExitProcess, not exit: the exit routines (the clean-up) must not run.
-    ExitProcess(static_cast<UINT>(-1));
 }

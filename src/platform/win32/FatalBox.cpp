@@ -1,0 +1,43 @@
+// The way out on a fatal error: nothing may start again, what the clicking holds is
+// given back, then the box.
+#include "platform/win32/Win32Platform.h"
+
+#include "platform/win32/ScopedWin.h"
+
+#include <string>
+
+#include "platform/win32/WideText.h"
+#include "utils/FatalError.h"
+
+using win::asHwnd;
+
+void Win32Platform::stopEverythingRunning() {
+    // The box runs a message loop of its own, which goes on dispatching to the control
+    // window: F4, the timer and the controls must reach no handler any more, on a state
+    // that has just failed.
+    ended_ = true;
+    if (hotkeyWindow_) UnregisterHotKey(asHwnd(hotkeyWindow_), hotkeyId_);
+    hotkeyWindow_ = nullptr;
+    controls_.setTimer(0);
+    watchHand(false);
+    fineTimer(false);
+}
+
+namespace {
+Win32Platform* endingPlatform = nullptr;
+}  // namespace
+
+void endOnFatalError(Win32Platform& platform) {
+    endingPlatform = &platform;
+    setFatalErrorHandler([](const char* text) {
+        if (endingPlatform) endingPlatform->stopEverythingRunning();
+        showFatalErrorBox(text);
+    });
+}
+
+void showFatalErrorBox(const char* text) {
+    const std::wstring wide = win::toWide(CP_UTF8, text ? std::string(text) : std::string());
+    MessageBoxW(nullptr, wide.c_str(), L"Morvane", MB_ICONERROR | MB_OK);
+    // ExitProcess, not exit: the exit routines (the clean-up) must not run.
+    ExitProcess(static_cast<UINT>(-1));
+}

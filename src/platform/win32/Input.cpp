@@ -1,0 +1,113 @@
+// The tool's hand and its timing: the clicks, the watch on the person's mouse while it
+// clicks, the fine system timer, the pause and the clock.
+#include "platform/win32/Win32Platform.h"
+
+#include "platform/win32/ScopedWin.h"
+// ScopedWin.h brings in <windows.h>; mmsystem.h needs it first.
+#include <mmsystem.h>
+
+#include <memory>
+
+#include "platform/AbsoluteInput.h"
+#include "platform/win32/MouseWatch.h"
+
+using win::asHwnd;
+
+namespace {
+
+// Since Windows 11 a process whose windows are all out of sight (occluded or minimised)
+// gets the default timer resolution whatever it asked for; the tool's window may well be
+// out of sight while it plays, so it opts out. Looked up at run time: before Windows 8
+// SetProcessInformation does not exist; before Windows 11 it may refuse the flag, which
+// does no harm.
+void honourTimerResolutionWhenHidden() {
+    using SetInformation = BOOL(WINAPI*)(HANDLE, PROCESS_INFORMATION_CLASS, LPVOID, DWORD);
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const auto set = kernel ? reinterpret_cast<SetInformation>(reinterpret_cast<void (*)()>(
+                                  GetProcAddress(kernel, "SetProcessInformation")))
+                            : nullptr;
+    if (!set) return;
+    PROCESS_POWER_THROTTLING_STATE state{};
+    state.Version = PROCESS_POWER_THROTTLING_CURRENT_VERSION;
+    state.ControlMask = PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION;  // this policy ...
+    state.StateMask = 0;                                                   // ... switched off
+    set(GetCurrentProcess(), ProcessPowerThrottling, &state, sizeof(state));
+}
+
+}  // namespace
+
+bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
+    // mouse_event names physical buttons, and Windows applies the user's button swap to
+    // injected input as well: with swapped buttons, LEFTDOWN would reach the game as a
+    // right click. The physical right button is the logical left one then.
+    const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
+    const DWORD down = swapped ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    const DWORD up = swapped ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    // The press and the release carry the point themselves (absolute, on the virtual
+    // desktop), and their motion is what puts the pointer there. A button event without a
+    // position acts wherever the pointer is when the event is processed, and a pointer
+    // motion still queued from the previous click can move it back there. SetCursorPos is
+    // such a motion too: under Wine its warp of the X pointer could come back late, and on
+    // a busy machine about one press in a thousand landed on the previous tile.
+    readMonitors();
+    const Rect& desktop = virtualDesktop_;
+    if (desktop.right <= desktop.left || desktop.bottom <= desktop.top) return false;
+    // Values that Windows scales back to exactly (x, y) on any layout of monitors.
+    const AbsoluteInputPoint absolute = absoluteInputPoint(x, y, desktop);
+    const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    INPUT inputs[2]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = absolute.dx;
+        input.mi.dy = absolute.dy;
+    }
+    inputs[0].mi.dwFlags = at | down;
+    inputs[1].mi.dwFlags = at | up;
+    // Windows says how many events it took: none on a secure desktop or a locked
+    // workstation. A click half taken is no click either. Marked as the tool's own, so
+    // that the watch on the person's mouse knows it.
+    const UINT taken = mouseWatch_ ? mouseWatch_->send(inputs, 2) : win::sendOwnInput(inputs, 2);
+    return taken == 2;
+}
+
+void Win32Platform::sleepMs(std::int32_t milliseconds) {
+    Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
+}
+
+std::int64_t Win32Platform::nowMs() { return static_cast<std::int64_t>(GetTickCount64()); }
+
+bool Win32Platform::mouseButtonDown() {
+    // The physical buttons, whatever the user's swap.
+    for (const int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2})
+        if (GetAsyncKeyState(button) & 0x8000) return true;
+    return false;
+}
+
+void Win32Platform::watchHand(bool on) {
+    if (!on) {
+        mouseWatch_.reset();  // takes the hook away and ends its thread
+        return;
+    }
+    HWND window = asHwnd(controls_.window_);
+    if (mouseWatch_ || !window) return;
+    auto watch = std::make_unique<win::MouseWatch>();
+    // Without the hook (Windows refused it) the tool clicks as it did before it watched.
+    // The hook steps aside for the tool's clicks under Wine only (Wine.h).
+    const auto ownInput = underWine_ ? win::MouseWatch::OwnInput::hookStepsAside
+                                     : win::MouseWatch::OwnInput::throughTheHook;
+    if (watch->start(window, win::handInputMessage, ownInput)) mouseWatch_ = std::move(watch);
+}
+
+void Win32Platform::fineTimer(bool on) {
+    if (on == fineTimer_) return;
+    if (on) {
+        // Without it the system timer ticks every 15.6 ms: the 10 ms pause inside a pair
+        // lasts a whole tick, and a pace of 1-15 ms waits for tick boundaries.
+        honourTimerResolutionWhenHidden();
+        fineTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    } else {
+        timeEndPeriod(1);  // each raise given back once, as winmm asks
+        fineTimer_ = false;
+    }
+}
+

@@ -1,0 +1,12 @@
+#pragma once
+// Wine is where the tool is tested, Windows where it runs. Where the two differ the tool
+// does what Windows needs; a workaround for Wine is taken only when this says so.
+// Taken under Wine:
+//   - the mouse watch's hook steps aside for the tool's own clicks (MouseWatch::OwnInput).
+
+namespace win {
+
+// Whether the process runs under Wine: ntdll exports wine_get_version there. Read once.
+bool runsUnderWine();
+
+}  // namespace win
