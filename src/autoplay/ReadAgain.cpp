@@ -10,6 +10,12 @@ struct Picture {
     const ByteBuffer* image;
     std::int32_t count;
 };
+
+Picture* find(std::vector<Picture>& pictures, const ByteBuffer& image) {
+    for (Picture& p : pictures)
+        if (*p.image == image) return &p;
+    return nullptr;
+}
 }  // namespace
 
 Reading compareReadings(const Board& previous, const Board& next, const ByteBuffer& blank) {
@@ -24,14 +30,8 @@ Reading compareReadings(const Board& previous, const Board& next, const ByteBuff
         const ByteBuffer& image = previous.cellAt(n).image;
         if (image == blank) continue;
         ++previousTiles;
-        bool known = false;
-        for (Picture& p : pictures)
-            if (*p.image == image) {
-                ++p.count;
-                known = true;
-                break;
-            }
-        if (!known) pictures.push_back({&image, 1});
+        if (Picture* p = find(pictures, image)) ++p->count;
+        else pictures.push_back({&image, 1});
     }
     // Each tile of the new reading takes one of its picture's cells; what finds none is new.
     std::int32_t nextTiles = 0, newPictureCells = 0;
@@ -39,16 +39,9 @@ Reading compareReadings(const Board& previous, const Board& next, const ByteBuff
         const ByteBuffer& image = next.cellAt(n).image;
         if (image == blank) continue;
         ++nextTiles;
-        bool taken = false;
-        for (Picture& p : pictures)
-            if (*p.image == image) {
-                if (p.count > 0) {
-                    --p.count;
-                    taken = true;
-                }
-                break;
-            }
-        if (!taken) ++newPictureCells;
+        Picture* p = find(pictures, image);
+        if (p && p->count > 0) --p->count;
+        else ++newPictureCells;
     }
     return nextTiles < previousTiles && newPictureCells <= newPictureCellsAllowed ? Reading::furtherOn
                                                                                 : Reading::other;

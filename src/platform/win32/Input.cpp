@@ -10,6 +10,7 @@
 
 #include "platform/AbsoluteInput.h"
 #include "platform/win32/MouseWatch.h"
+#include "platform/win32/Wine.h"
 
 using win::asHwnd;
 
@@ -93,7 +94,7 @@ void Win32Platform::watchHand(bool on) {
     auto watch = std::make_unique<win::MouseWatch>();
     // Without the hook (Windows refused it) the tool clicks as it did before it watched.
     // The hook steps aside for the tool's clicks under Wine only (Wine.h).
-    const auto ownInput = underWine_ ? win::MouseWatch::OwnInput::hookStepsAside
+    const auto ownInput = win::runsUnderWine() ? win::MouseWatch::OwnInput::hookStepsAside
                                      : win::MouseWatch::OwnInput::throughTheHook;
     if (watch->start(window, win::handInputMessage, ownInput)) mouseWatch_ = std::move(watch);
 }

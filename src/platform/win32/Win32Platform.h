@@ -101,7 +101,6 @@ private:
     friend struct Win32Messages;
 
     AppState& state_;
-    const bool underWine_;  // read once at start: see Wine.h
     Win32Controls controls_;
     bool classRegistered_ = false;
     // Reads the monitors' rectangles and the virtual desktop round them, unless known.

@@ -12,7 +12,6 @@
 #include "autoplay/Tick.h"
 #include "platform/win32/MouseWatch.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/Wine.h"
 #include "platform/win32/resources/resource.h"
 #include "screen/Capture.h"
 #include "screen/TileClassifier.h"
@@ -290,7 +289,7 @@ void Win32Controls::setCaption(const std::string& utf8) {
 
 // ---- The window ----
 
-Win32Platform::Win32Platform(AppState& state) : state_(state), underWine_(win::runsUnderWine()) {}
+Win32Platform::Win32Platform(AppState& state) : state_(state) {}
 
 Win32Platform::~Win32Platform() {
     stopEverythingRunning();
