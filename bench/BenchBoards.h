@@ -9,11 +9,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "AppState.h"
+#include "control/AppState.h"
 #include "CaptureBuilder.h"
-#include "autoplay/Tick.h"
+#include "board/PairSearch.h"
 #include "board/Board.h"
-#include "platform/GameGeometry.h"
+#include "screen/GameGeometry.h"
 
 namespace bench {
 

@@ -2,12 +2,13 @@
 // tick finds no pair and stops the auto-clicking.
 #include <benchmark/benchmark.h>
 
-#include "AppState.h"
+#include "control/ReadGame.h"
+#include "control/AppState.h"
 #include "BenchBoards.h"
-#include "autoplay/Tick.h"
+#include "control/Tick.h"
 #include "platform/fake/FakePlatform.h"
 #include "screen/TileClassifier.h"
-#include "ui/ControlWindow.h"
+#include "control/ControlWindow.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ void BM_WholeGame(benchmark::State& st) {
     state.controls = fake.createControlWindow();
     // 208 pictures and one blank, as a new game shows them; this layout is cleared to
     // the last pair.
-    state.screenImage = bench::captureOf(bench::gameLayout(4, 208));
+    state.reading.screenImage = bench::captureOf(bench::gameLayout(4, 208));
     std::int64_t ticks = 0;
     for (auto _ : st) {
-        state.blankPattern.clear();
-        state.kindCounter = 0;
+        state.reading.blankPattern.clear();
+        state.reading.kindCounter = 0;
         fake.clicks.clear();
-        classifyBoard(state);
+        classifyBoard(state.reading);
         setTimerPeriod(state, 50);
         ticks = 0;
         while (timerPeriod(state) != 0) {  // the tick that finds nothing stops it

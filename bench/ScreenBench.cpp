@@ -1,9 +1,10 @@
 // Reading the board from a capture: classification, compression, BMP in and out.
 #include <benchmark/benchmark.h>
 
-#include "AppState.h"
+#include "control/ReadGame.h"
+#include "control/AppState.h"
 #include "BenchBoards.h"
-#include "autoplay/ReadAgain.h"
+#include "control/ReadAgain.h"
 #include "screen/TileClassifier.h"
 
 namespace {
@@ -12,11 +13,11 @@ namespace {
 // compressed until one proves blank. Each iteration starts the run anew.
 void BM_ClassifyFirst(benchmark::State& st, Bitmap (*make)()) {
     AppState state;
-    state.screenImage = make();
+    state.reading.screenImage = make();
     for (auto _ : st) {
-        state.blankPattern.clear();
-        state.kindCounter = 0;
-        classifyBoard(state);
+        state.reading.blankPattern.clear();
+        state.reading.kindCounter = 0;
+        classifyBoard(state.reading);
         benchmark::ClobberMemory();
     }
 }
@@ -44,12 +45,12 @@ BENCHMARK_CAPTURE(BM_ClassifyFirst, no_blank_few_colours_all_different, &fewColo
 // A later classification: the blank is known from an earlier one.
 void BM_ClassifyLater(benchmark::State& st) {
     AppState state;
-    state.screenImage = typicalCapture();
-    classifyBoard(state);
-    if (state.blankPattern.empty()) st.SkipWithError("no blank learned");
+    state.reading.screenImage = typicalCapture();
+    classifyBoard(state.reading);
+    if (state.reading.blankPattern.empty()) st.SkipWithError("no blank learned");
     for (auto _ : st) {
-        state.kindCounter = 0;
-        classifyBoard(state);
+        state.reading.kindCounter = 0;
+        classifyBoard(state.reading);
         benchmark::ClobberMemory();
     }
 }
@@ -59,14 +60,14 @@ BENCHMARK(BM_ClassifyLater)->Unit(benchmark::kMicrosecond);
 // Board of its own and the comparison with the last reading (the same game, 60 tiles on).
 void BM_ReadAgainClassifyAndCompare(benchmark::State& st) {
     AppState state;
-    state.screenImage = typicalCapture();
-    classifyBoard(state);
+    state.reading.screenImage = typicalCapture();
+    classifyBoard(state.reading);
     const Bitmap later = bench::captureOf(bench::withTilesRemoved(bench::gameLayout(7, 180), 60));
     for (auto _ : st) {
         Board reading;
         std::int32_t kinds = 0;
-        classifyCapture(later, state.blankPattern, kinds, reading);
-        const Reading result = compareReadings(state.board, reading, state.blankPattern);
+        classifyCapture(later, state.reading.blankPattern, kinds, reading);
+        const Reading result = compareReadings(state.reading.board, reading, state.reading.blankPattern);
         if (result != Reading::furtherOn) st.SkipWithError("the later reading was not taken");
         benchmark::DoNotOptimize(result);
     }
@@ -75,8 +76,8 @@ BENCHMARK(BM_ReadAgainClassifyAndCompare)->Unit(benchmark::kMicrosecond);
 
 ByteBuffer tileOf(int kind) {
     AppState state;
-    state.screenImage = bench::captureOf(std::vector<int>(Board::cellCount, kind));
-    return tileImage(state, 1, 1);
+    state.reading.screenImage = bench::captureOf(std::vector<int>(Board::cellCount, kind));
+    return tileImage(state.reading.screenImage, state.reading.blankPattern, 1, 1);
 }
 
 void BM_CompressData(benchmark::State& st, int kind) {

@@ -3,12 +3,13 @@
 
 #include <stdexcept>
 
-#include "AppState.h"
+#include "control/AppState.h"
 #include "BenchBoards.h"
-#include "autoplay/Tick.h"
+#include "board/PairSearch.h"
+#include "control/Tick.h"
 #include "board/LinkSearch.h"
 #include "platform/fake/FakePlatform.h"
-#include "ui/ControlWindow.h"
+#include "control/ControlWindow.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void BM_OnTickWorst(benchmark::State& st) {
     FakePlatform fake(state);
     state.platform = &fake;
     state.controls = fake.createControlWindow();
-    state.board = bench::fullCheckerboard();
+    state.reading.board = bench::fullCheckerboard();
     for (auto _ : st) {
         onTick(state);
         benchmark::ClobberMemory();

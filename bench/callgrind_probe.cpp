@@ -13,10 +13,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppState.h"
+#include "control/ReadGame.h"
+#include "control/AppState.h"
 #include "BenchBoards.h"
-#include "autoplay/ReadAgain.h"
-#include "autoplay/Tick.h"
+#include "control/ReadAgain.h"
+#include "board/PairSearch.h"
 #include "screen/TileClassifier.h"
 
 namespace {
@@ -31,25 +32,25 @@ int probeTick(const Board& board) {
 
 int probeClassify(bool later) {
     AppState state;
-    state.screenImage = bench::captureOf(bench::gameLayout(7, 180));
-    if (later) classifyBoard(state);
-    state.kindCounter = 0;
+    state.reading.screenImage = bench::captureOf(bench::gameLayout(7, 180));
+    if (later) classifyBoard(state.reading);
+    state.reading.kindCounter = 0;
     CALLGRIND_TOGGLE_COLLECT;
-    classifyBoard(state);
+    classifyBoard(state.reading);
     CALLGRIND_TOGGLE_COLLECT;
-    return state.kindCounter == 36 ? 0 : 1;
+    return state.reading.kindCounter == 36 ? 0 : 1;
 }
 
 int probeReadAgain() {
     AppState state;
-    state.screenImage = bench::captureOf(bench::gameLayout(7, 180));
-    classifyBoard(state);
+    state.reading.screenImage = bench::captureOf(bench::gameLayout(7, 180));
+    classifyBoard(state.reading);
     const Bitmap later = bench::captureOf(bench::withTilesRemoved(bench::gameLayout(7, 180), 60));
     Board reading;
     std::int32_t kinds = 0;
     CALLGRIND_TOGGLE_COLLECT;
-    classifyCapture(later, state.blankPattern, kinds, reading);
-    const Reading result = compareReadings(state.board, reading, state.blankPattern);
+    classifyCapture(later, state.reading.blankPattern, kinds, reading);
+    const Reading result = compareReadings(state.reading.board, reading, state.reading.blankPattern);
     CALLGRIND_TOGGLE_COLLECT;
     return result == Reading::furtherOn ? 0 : 1;
 }

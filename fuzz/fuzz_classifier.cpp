@@ -14,9 +14,10 @@
 #include <set>
 #include <vector>
 
-#include "AppState.h"
+#include "control/ReadGame.h"
+#include "control/AppState.h"
 #include "FuzzSupport.h"
-#include "platform/GameGeometry.h"
+#include "screen/GameGeometry.h"
 #include "screen/TileClassifier.h"
 
 namespace {
@@ -81,18 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ByteBuffer bytes = raw ? ByteBuffer(data, data + size) : drawCapture(data, size);
 
     AppState state;
-    const bool loaded = state.screenImage.loadBmp(bytes);
+    const bool loaded = state.reading.screenImage.loadBmp(bytes);
     FUZZ_CHECK(loaded || raw);  // a drawn capture is always a valid file
-    classifyBoard(state);
+    classifyBoard(state.reading);
 
     if (!loaded) {
         // Nothing to read: no picture, nothing learned, every position blank, no kind
         // handed out.
-        FUZZ_CHECK(state.blankPattern.empty());
-        FUZZ_CHECK(state.kindCounter == 0);
+        FUZZ_CHECK(state.reading.blankPattern.empty());
+        FUZZ_CHECK(state.reading.kindCounter == 0);
         for (std::int32_t n = 1; n <= Board::cellCount; ++n) {
-            FUZZ_CHECK(state.board.cellAt(n).kind == 0);
-            FUZZ_CHECK(state.board.cellAt(n).image.empty());
+            FUZZ_CHECK(state.reading.board.cellAt(n).kind == 0);
+            FUZZ_CHECK(state.reading.board.cellAt(n).image.empty());
         }
         return 0;
     }
@@ -103,22 +104,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::int32_t r = 1; r <= Board::rows; ++r)
         for (std::int32_t c = 1; c <= Board::columns; ++c) {
             images.push_back(expectedTile(file, c, r));
-            FUZZ_CHECK(state.board.cellAt(cellNumber(c, r)).image == images.back());
+            FUZZ_CHECK(state.reading.board.cellAt(cellNumber(c, r)).image == images.back());
         }
 
     // The blank picture, when learned, is the first position's picture that compresses
     // small; the blank positions are exactly those showing it.
     std::int32_t firstBlank = 0;
     for (std::int32_t n = 1; n <= Board::cellCount; ++n) {
-        const Cell& cell = state.board.cellAt(n);
-        FUZZ_CHECK((cell.kind == 0) == (cell.image == state.blankPattern));
+        const Cell& cell = state.reading.board.cellAt(n);
+        FUZZ_CHECK((cell.kind == 0) == (cell.image == state.reading.blankPattern));
         if (cell.kind == 0 && firstBlank == 0) firstBlank = n;
     }
-    if (state.blankPattern.empty()) {
+    if (state.reading.blankPattern.empty()) {
         FUZZ_CHECK(firstBlank == 0);
     } else {
         FUZZ_CHECK(firstBlank != 0);
-        FUZZ_CHECK(compressData(state.blankPattern).size() < 80);
+        FUZZ_CHECK(compressData(state.reading.blankPattern).size() < 80);
     }
     // No picture before the first blank compresses small; each distinct one is tried once.
     std::set<ByteBuffer> tried;
@@ -131,13 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // pictures are equal; kindCounter is the number of distinct non-blank pictures.
     std::map<ByteBuffer, std::int32_t> kindOf;
     for (std::int32_t n = 1; n <= Board::cellCount; ++n) {
-        const Cell& cell = state.board.cellAt(n);
-        FUZZ_CHECK(cell.kind >= 0 && cell.kind <= state.kindCounter);
+        const Cell& cell = state.reading.board.cellAt(n);
+        FUZZ_CHECK(cell.kind >= 0 && cell.kind <= state.reading.kindCounter);
         if (cell.kind == 0) continue;
         const auto first =
             kindOf.emplace(images[n - 1], static_cast<std::int32_t>(kindOf.size()) + 1).first;
         FUZZ_CHECK(cell.kind == first->second);
     }
-    FUZZ_CHECK(state.kindCounter == static_cast<std::int32_t>(kindOf.size()));
+    FUZZ_CHECK(state.reading.kindCounter == static_cast<std::int32_t>(kindOf.size()));
     return 0;
 }

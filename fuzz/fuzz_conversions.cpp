@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "ui/Conversions.h"
+#include "utils/Conversions.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The absolute coordinates of an injected click, judged by where Windows puts them back.
-#include "platform/AbsoluteInput.h"
+#include "screen/AbsoluteInput.h"
 
 #include <gtest/gtest.h>
 

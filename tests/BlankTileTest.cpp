@@ -7,7 +7,8 @@
 #include <functional>
 #include <map>
 
-#include "AppState.h"
+#include "control/ReadGame.h"
+#include "control/AppState.h"
 #include "GameFacts.h"
 #include "screen/TileClassifier.h"
 
@@ -110,12 +111,12 @@ TEST(BlankTile, CompressedLengthsOfFixedTiles) {
 // What those lengths are computed on is what the tool cuts out of a capture.
 TEST(BlankTile, TheToolCutsTheSameBytes) {
     AppState state;
-    state.screenImage.loadBmp(captureWith({{{1, 1}, tileOf("rings of six colours")},
+    state.reading.screenImage.loadBmp(captureWith({{{1, 1}, tileOf("rings of six colours")},
                                            {{19, 11}, tileOf("three dots, 80 bytes")},
                                            {{7, 9}, tileOf("two dots, 79 bytes")}}));
-    EXPECT_EQ(tileImage(state, 1, 1), tileBmp(tileOf("rings of six colours")));
-    EXPECT_EQ(tileImage(state, 19, 11), tileBmp(tileOf("three dots, 80 bytes")));
-    EXPECT_EQ(tileImage(state, 7, 9), tileBmp(tileOf("two dots, 79 bytes")));
+    EXPECT_EQ(tileImage(state.reading.screenImage, state.reading.blankPattern, 1, 1), tileBmp(tileOf("rings of six colours")));
+    EXPECT_EQ(tileImage(state.reading.screenImage, state.reading.blankPattern, 19, 11), tileBmp(tileOf("three dots, 80 bytes")));
+    EXPECT_EQ(tileImage(state.reading.screenImage, state.reading.blankPattern, 7, 9), tileBmp(tileOf("two dots, 79 bytes")));
 }
 
 // 80 bytes is a picture, 79 a blank, whichever comes first on the board. Every other
@@ -134,15 +135,15 @@ TEST(BlankTile, EightyBytesIsAPictureSeventyNineABlank) {
     };
     for (const Case& c : cases) {
         AppState state;
-        state.screenImage.loadBmp(captureWith({{{3, 2}, tileOf(c.first)}, {{5, 7}, tileOf(c.second)}}));
-        classifyBoard(state);
+        state.reading.screenImage.loadBmp(captureWith({{{3, 2}, tileOf(c.first)}, {{5, 7}, tileOf(c.second)}}));
+        classifyBoard(state.reading);
         const bool firstBlank = c.blank && std::string(c.blank) == c.first;
         const bool secondBlank = c.blank && std::string(c.blank) == c.second;
-        EXPECT_EQ(state.board.cellAt(cellNumber(3, 2)).kind == 0, firstBlank) << c.first << " / " << c.second;
-        EXPECT_EQ(state.board.cellAt(cellNumber(5, 7)).kind == 0, secondBlank) << c.first << " / " << c.second;
-        EXPECT_EQ(state.blankPattern, c.blank ? tileBmp(tileOf(c.blank)) : ByteBuffer{}) << c.first << " / " << c.second;
+        EXPECT_EQ(state.reading.board.cellAt(cellNumber(3, 2)).kind == 0, firstBlank) << c.first << " / " << c.second;
+        EXPECT_EQ(state.reading.board.cellAt(cellNumber(5, 7)).kind == 0, secondBlank) << c.first << " / " << c.second;
+        EXPECT_EQ(state.reading.blankPattern, c.blank ? tileBmp(tileOf(c.blank)) : ByteBuffer{}) << c.first << " / " << c.second;
         int blanks = 0;
-        for (int n = 1; n <= 209; ++n) blanks += state.board.cellAt(n).kind == 0;
+        for (int n = 1; n <= 209; ++n) blanks += state.reading.board.cellAt(n).kind == 0;
         EXPECT_EQ(blanks, firstBlank || secondBlank ? 1 : 0) << c.first << " / " << c.second;
     }
 }

@@ -5,7 +5,8 @@
 
 #include <random>
 
-#include "AppState.h"
+#include "control/ReadGame.h"
+#include "control/AppState.h"
 #include "CaptureBuilder.h"
 #include "GameFacts.h"
 #include "screen/TileClassifier.h"
@@ -16,28 +17,28 @@ namespace {
 // every image compared with every earlier cell's.
 ByteBuffer plainTileImage(AppState& state, std::int32_t column, std::int32_t row) {
     Bitmap tile;
-    tile.create(facts::pictureWidth, facts::pictureHeight, state.screenImage.bitDepth());
+    tile.create(facts::pictureWidth, facts::pictureHeight, state.reading.screenImage.bitDepth());
     const std::int32_t x0 = facts::pictureLeft(column), y0 = facts::pictureTop(row);
     for (std::int32_t j = 0; j < facts::pictureHeight; ++j)
         for (std::int32_t i = 0; i < facts::pictureWidth; ++i)
-            tile.setPixel(i, j, state.screenImage.getPixel(x0 + i, y0 + j));
+            tile.setPixel(i, j, state.reading.screenImage.getPixel(x0 + i, y0 + j));
     ByteBuffer image = tile.toBmp();
-    if (compressData(image).size() < 80 && state.blankPattern.empty()) state.blankPattern = image;
+    if (compressData(image).size() < 80 && state.reading.blankPattern.empty()) state.reading.blankPattern = image;
     return image;
 }
 
 void plainAssignKind(AppState& state, std::int32_t n, const ByteBuffer& image) {
-    Cell& cell = state.board.cellAt(n);
+    Cell& cell = state.reading.board.cellAt(n);
     bool found = false;
     for (std::int32_t earlier = 1; earlier < n; ++earlier) {
-        const Cell& other = state.board.cellAt(earlier);
+        const Cell& other = state.reading.board.cellAt(earlier);
         if (other.image == image) {
             cell.kind = other.kind;
             found = true;
             break;
         }
     }
-    if (!found) cell.kind = ++state.kindCounter;
+    if (!found) cell.kind = ++state.reading.kindCounter;
     cell.image = image;
 }
 
@@ -46,10 +47,10 @@ void plainClassifyBoard(AppState& state) {
         for (std::int32_t c = 1; c <= Board::columns; ++c) {
             const std::int32_t n = cellNumber(c, r);
             ByteBuffer image = plainTileImage(state, c, r);
-            if (image != state.blankPattern) {
+            if (image != state.reading.blankPattern) {
                 plainAssignKind(state, n, image);
             } else {
-                Cell& cell = state.board.cellAt(n);
+                Cell& cell = state.reading.board.cellAt(n);
                 cell.kind = 0;
                 cell.image = std::move(image);
             }
@@ -57,14 +58,14 @@ void plainClassifyBoard(AppState& state) {
 }
 
 ::testing::AssertionResult sameOutcome(const AppState& plain, const AppState& fast) {
-    if (plain.blankPattern != fast.blankPattern)
-        return ::testing::AssertionFailure() << "blank pattern differs (sizes " << plain.blankPattern.size()
-                                             << ", " << fast.blankPattern.size() << ")";
-    if (plain.kindCounter != fast.kindCounter)
-        return ::testing::AssertionFailure() << "kind counter " << plain.kindCounter << " vs " << fast.kindCounter;
+    if (plain.reading.blankPattern != fast.reading.blankPattern)
+        return ::testing::AssertionFailure() << "blank pattern differs (sizes " << plain.reading.blankPattern.size()
+                                             << ", " << fast.reading.blankPattern.size() << ")";
+    if (plain.reading.kindCounter != fast.reading.kindCounter)
+        return ::testing::AssertionFailure() << "kind counter " << plain.reading.kindCounter << " vs " << fast.reading.kindCounter;
     for (int n = 1; n <= Board::cellCount; ++n) {
-        const Cell& p = plain.board.cellAt(n);
-        const Cell& f = fast.board.cellAt(n);
+        const Cell& p = plain.reading.board.cellAt(n);
+        const Cell& f = fast.reading.board.cellAt(n);
         if (p.kind != f.kind)
             return ::testing::AssertionFailure() << "cell " << n << ": kind " << p.kind << " vs " << f.kind;
         if (p.image != f.image) return ::testing::AssertionFailure() << "cell " << n << ": images differ";
@@ -161,12 +162,12 @@ TEST(ClassifierEquivalence, RandomRunsOfCaptures) {
         for (int step = 0; step < steps; ++step) {
             if (step == 0 || random() % 4 != 0) {
                 const Bitmap capture = draw(randomScene(random));
-                plain.screenImage = capture;
-                fast.screenImage = capture;
-                plain.kindCounter = fast.kindCounter = 0;
+                plain.reading.screenImage = capture;
+                fast.reading.screenImage = capture;
+                plain.reading.kindCounter = fast.reading.kindCounter = 0;
             }
             plainClassifyBoard(plain);
-            classifyBoard(fast);
+            classifyBoard(fast.reading);
             ASSERT_TRUE(sameOutcome(plain, fast)) << "run " << run << ", step " << step;
         }
     }
@@ -196,23 +197,23 @@ TEST(ClassifierEquivalence, ChosenCaptures) {
     };
     for (const Scene& s : scenes) {
         AppState plain, fast;
-        plain.screenImage = fast.screenImage = draw(s);
+        plain.reading.screenImage = fast.reading.screenImage = draw(s);
         for (int again = 0; again < 2; ++again) {  // the second without a capture, counting on
             plainClassifyBoard(plain);
-            classifyBoard(fast);
+            classifyBoard(fast.reading);
             ASSERT_TRUE(sameOutcome(plain, fast)) << s.width << "x" << s.height << ", pass " << again;
         }
         // An empty capture after the blank is known, and before.
-        plain.screenImage.clear();
-        fast.screenImage.clear();
-        plain.kindCounter = fast.kindCounter = 0;
+        plain.reading.screenImage.clear();
+        fast.reading.screenImage.clear();
+        plain.reading.kindCounter = fast.reading.kindCounter = 0;
         plainClassifyBoard(plain);
-        classifyBoard(fast);
+        classifyBoard(fast.reading);
         ASSERT_TRUE(sameOutcome(plain, fast)) << s.width << "x" << s.height << ", empty capture";
     }
     AppState plain, fast;
     plainClassifyBoard(plain);
-    classifyBoard(fast);
+    classifyBoard(fast.reading);
     EXPECT_TRUE(sameOutcome(plain, fast)) << "never captured";
 }
 
@@ -221,11 +222,11 @@ TEST(ClassifierEquivalence, SingleTiles) {
     std::mt19937 random(99);
     for (int round = 0; round < 40; ++round) {
         AppState plain, fast;
-        plain.screenImage = fast.screenImage = draw(randomScene(random));
+        plain.reading.screenImage = fast.reading.screenImage = draw(randomScene(random));
         for (int k = 0; k < 6; ++k) {
             const int c = 1 + static_cast<int>(random() % 19), r = 1 + static_cast<int>(random() % 11);
-            ASSERT_EQ(plainTileImage(plain, c, r), tileImage(fast, c, r)) << c << "," << r;
-            ASSERT_EQ(plain.blankPattern, fast.blankPattern) << c << "," << r;
+            ASSERT_EQ(plainTileImage(plain, c, r), tileImage(fast.reading.screenImage, fast.reading.blankPattern, c, r)) << c << "," << r;
+            ASSERT_EQ(plain.reading.blankPattern, fast.reading.blankPattern) << c << "," << r;
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "autoplay/Clicks.h"
+#include "control/Clicks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@ TEST(Clicks, PointsFollowTheClickGrid) {
     };
     for (const Case& c : cases) {
         AppState state;
-        state.targetRect = c.rect;
-        EXPECT_EQ(clickPoint(state, c.cell), c.point) << c.cell.x << "," << c.cell.y;
+        state.game.targetRect = c.rect;
+        EXPECT_EQ(clickPoint(state.game, c.cell), c.point) << c.cell.x << "," << c.cell.y;
     }
 }
 
 TEST(Clicks, PairIsTwoClicksTenMillisecondsApart) {
     Harness h;
-    h.state.targetRect = {100, 50, 900, 650};
+    h.state.game.targetRect = {100, 50, 900, 650};
     clickPair(h.state, {1, 1}, {19, 11});
     ASSERT_EQ(h.fake.clicks.size(), 2u);
     EXPECT_EQ(h.fake.clicks[0].x, 129);

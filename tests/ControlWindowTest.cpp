@@ -1,4 +1,4 @@
-#include "ui/ControlWindow.h"
+#include "control/ControlWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ const PaceCase paceCases[] = {
 TEST(ControlWindow, StartsConsistent) {
     Harness h;
     EXPECT_EQ(h.fake.caption, "Morvane");
-    EXPECT_EQ(h.fake.texts[Control::edit2], "1000");
-    EXPECT_EQ(h.fake.texts[Control::edit1], "1");
+    EXPECT_EQ(h.fake.texts[Control::paceBox], "1000");
+    EXPECT_EQ(h.fake.texts[Control::secondsBox], "1");
     EXPECT_EQ(h.fake.slider, 1000);
     EXPECT_TRUE(h.fake.checked);
     EXPECT_EQ(timerPeriod(h.state), 0);
@@ -48,14 +48,14 @@ TEST(ControlWindow, PaceTextLeadsSecondsAndThumb) {
             h.fake.type(c.ms);
         else
             h.fake.paste(c.ms);
-        EXPECT_EQ(h.fake.texts[Control::edit2], c.ms);
-        EXPECT_EQ(h.fake.texts[Control::edit1], c.seconds) << "typed/pasted " << c.ms;
+        EXPECT_EQ(h.fake.texts[Control::paceBox], c.ms);
+        EXPECT_EQ(h.fake.texts[Control::secondsBox], c.seconds) << "typed/pasted " << c.ms;
         EXPECT_EQ(h.fake.slider, c.thumb) << "typed/pasted " << c.ms;
 
         // A write by the program leads to the same place.
         Harness w;
-        writeEditText(w.state, Control::edit2, c.ms);
-        EXPECT_EQ(w.fake.texts[Control::edit1], c.seconds) << "written " << c.ms;
+        writeEditText(w.state, Control::paceBox, c.ms);
+        EXPECT_EQ(w.fake.texts[Control::secondsBox], c.seconds) << "written " << c.ms;
         EXPECT_EQ(w.fake.slider, c.thumb) << "written " << c.ms;
     }
 }
@@ -64,12 +64,12 @@ TEST(ControlWindow, KeyboardFilterAndLengthLimit) {
     Harness h;
     h.fake.clearPaceText();
     h.fake.type("a.5x");
-    EXPECT_EQ(h.fake.texts[Control::edit2], "5");
+    EXPECT_EQ(h.fake.texts[Control::paceBox], "5");
     h.fake.type("12345");
-    EXPECT_EQ(h.fake.texts[Control::edit2], "5123");  // the fifth character is refused
+    EXPECT_EQ(h.fake.texts[Control::paceBox], "5123");  // the fifth character is refused
     h.fake.type("\b");
-    EXPECT_EQ(h.fake.texts[Control::edit2], "512");  // control characters pass
-    EXPECT_EQ(h.fake.texts[Control::edit1], "0.512");
+    EXPECT_EQ(h.fake.texts[Control::paceBox], "512");  // control characters pass
+    EXPECT_EQ(h.fake.texts[Control::secondsBox], "0.512");
 
     struct Key { std::uint32_t ch; bool passes; };
     for (Key k : {Key{'0', true}, Key{'9', true}, Key{'-', true}, Key{'\b', true}, Key{3, true},
@@ -82,37 +82,37 @@ TEST(ControlWindow, SliderMovesUpdateBothTexts) {
     Harness h;
     for (int p = 1000; p >= 1; p -= 37) {
         h.fake.moveSlider(p);
-        EXPECT_EQ(h.fake.texts[Control::edit2], std::to_string(p));
+        EXPECT_EQ(h.fake.texts[Control::paceBox], std::to_string(p));
         EXPECT_EQ(h.fake.slider, p);
     }
     h.fake.moveSlider(1);
-    EXPECT_EQ(h.fake.texts[Control::edit2], "1");
-    EXPECT_EQ(h.fake.texts[Control::edit1], "0.001");
+    EXPECT_EQ(h.fake.texts[Control::paceBox], "1");
+    EXPECT_EQ(h.fake.texts[Control::secondsBox], "0.001");
     h.fake.moveSlider(1000);
     h.fake.moveSlider(900);  // Page Up from 1000
-    EXPECT_EQ(h.fake.texts[Control::edit2], "900");
-    EXPECT_EQ(h.fake.texts[Control::edit1], "0.9");
+    EXPECT_EQ(h.fake.texts[Control::paceBox], "900");
+    EXPECT_EQ(h.fake.texts[Control::secondsBox], "0.9");
 }
 
 TEST(ControlWindow, FastestRunsTheChainEvenWhenAlreadyFastest) {
     Harness h;
-    h.fake.click(Control::button3);
-    EXPECT_EQ(h.fake.texts[Control::edit2], "1");
-    EXPECT_EQ(h.fake.texts[Control::edit1], "0.001");
+    h.fake.click(Control::fastestButton);
+    EXPECT_EQ(h.fake.texts[Control::paceBox], "1");
+    EXPECT_EQ(h.fake.texts[Control::secondsBox], "0.001");
     EXPECT_EQ(h.fake.slider, 1);
-    h.fake.texts[Control::edit1] = "stale";
-    h.fake.click(Control::button3);
-    EXPECT_EQ(h.fake.texts[Control::edit1], "0.001");
+    h.fake.texts[Control::secondsBox] = "stale";
+    h.fake.click(Control::fastestButton);
+    EXPECT_EQ(h.fake.texts[Control::secondsBox], "0.001");
 }
 
 TEST(ControlWindow, TestButtonTogglesTheTimerOnly) {
     Harness h;
-    h.fake.click(Control::button7);
+    h.fake.click(Control::testButton);
     EXPECT_EQ(timerPeriod(h.state), 1000);
     EXPECT_EQ(h.fake.timerRunningPeriod, 1000);
     EXPECT_EQ(h.fake.caption, "Morvane");
     EXPECT_TRUE(paceControlsLocked(h.fake, false));
-    h.fake.click(Control::button7);
+    h.fake.click(Control::testButton);
     EXPECT_EQ(timerPeriod(h.state), 0);
     EXPECT_EQ(h.fake.timerRunningPeriod, 0);
 }

@@ -1,4 +1,4 @@
-#include "ui/Conversions.h"
+#include "utils/Conversions.h"
 
 #include <gtest/gtest.h>
 

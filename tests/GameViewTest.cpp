@@ -1,13 +1,13 @@
 // Clicks reach the game and nothing else: before each pair the tool looks where the game
 // window is now, and what a click at each of the two points would reach.
-#include "autoplay/GameView.h"
+#include "control/GameView.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "Harness.h"
-#include "ui/ControlWindow.h"
+#include "control/ControlWindow.h"
 
 namespace {
 
@@ -26,13 +26,13 @@ struct Playing : Harness {
     // Started by F4 at a pace of 50 ms, with the game at (100, 50), 800 x 600.
     Playing() {
         openGame(onePair, 100, 50);
-        writeEditText(state, Control::edit2, "50");
+        writeEditText(state, Control::paceBox, "50");
         fake.pressF4();
     }
-    bool pairStays() { return state.board.cellAt(1).kind == 1 && state.board.cellAt(2).kind == 1; }
+    bool pairStays() { return state.reading.board.cellAt(1).kind == 1 && state.reading.board.cellAt(2).kind == 1; }
     bool locked(bool value) {
-        return fake.disabled[Control::button3] == value && fake.disabled[Control::edit1] == value &&
-               fake.disabled[Control::edit2] == value && fake.disabled[Control::slider1] == value;
+        return fake.disabled[Control::fastestButton] == value && fake.disabled[Control::secondsBox] == value &&
+               fake.disabled[Control::paceBox] == value && fake.disabled[Control::paceSlider] == value;
     }
 };
 
@@ -191,9 +191,9 @@ TEST(GameView, MinimisedThenRestoredFinishesByItself) {
 // clicked, whatever the Board holds.
 TEST(GameView, TimerWithoutACapturedGameClicksNothing) {
     Harness h;
-    h.state.board.cellAt(1).kind = 3;
-    h.state.board.cellAt(2).kind = 3;
-    h.fake.click(Control::button7);
+    h.state.reading.board.cellAt(1).kind = 3;
+    h.state.reading.board.cellAt(2).kind = 3;
+    h.fake.click(Control::testButton);
     h.fake.advance(1000);
     EXPECT_TRUE(h.fake.clicks.empty());
     EXPECT_EQ(h.fake.caption, notFound);
@@ -207,10 +207,10 @@ TEST(GameView, F4WithAMinimisedGameCapturesNothingAndDoesNotStart) {
     h.fake.pressF4();
     EXPECT_EQ(h.fake.caption, hidden);
     EXPECT_EQ(timerPeriod(h.state), 0);
-    EXPECT_FALSE(h.fake.disabled[Control::button3]);
-    EXPECT_FALSE(h.fake.disabled[Control::edit2]);
-    EXPECT_TRUE(h.state.blankPattern.empty());
-    EXPECT_EQ(h.state.screenImage.bitDepth(), -1);
+    EXPECT_FALSE(h.fake.disabled[Control::fastestButton]);
+    EXPECT_FALSE(h.fake.disabled[Control::paceBox]);
+    EXPECT_TRUE(h.state.reading.blankPattern.empty());
+    EXPECT_EQ(h.state.reading.screenImage.bitDepth(), -1);
 
     h.fake.windowOf(game).minimised = false;
     h.fake.pressF4();
@@ -219,7 +219,7 @@ TEST(GameView, F4WithAMinimisedGameCapturesNothingAndDoesNotStart) {
     h.fake.pressF4();  // F4 stops, whatever the game does
     EXPECT_EQ(h.fake.caption, stopped);
     EXPECT_EQ(timerPeriod(h.state), 0);
-    EXPECT_FALSE(h.fake.disabled[Control::slider1]);
+    EXPECT_FALSE(h.fake.disabled[Control::paceSlider]);
 }
 
 // A stop while paused forgets the pause: the test button's timer, which leaves the
@@ -232,7 +232,7 @@ TEST(GameView, AStopWhilePausedForgetsThePause) {
     p.fake.pressF4();
     EXPECT_EQ(p.fake.caption, stopped);
     p.fake.closeWindow(cover);
-    p.fake.click(Control::button7);
+    p.fake.click(Control::testButton);
     p.fake.advance(1000);
     EXPECT_EQ(p.fake.clicks.size(), 2u);
     EXPECT_EQ(p.fake.caption, stopped);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFacts.h"
-#include "platform/GameGeometry.h"
+#include "screen/GameGeometry.h"
 
 namespace {
 struct CellPlace {

@@ -5,17 +5,17 @@
 
 #include <functional>
 
-#include "AppState.h"
+#include "control/AppState.h"
 #include "CaptureBuilder.h"
 #include "GameFacts.h"
 #include "platform/fake/FakePlatform.h"
-#include "ui/Hotkey.h"
+#include "control/StartStop.h"
 
 // Named here, not taken from the tool's own list: a start locks exactly 按钮3, 编辑框1,
 // 编辑框2 and 滑块条1, a stop unlocks them, and 选择框1 and the labels are never locked.
-inline constexpr Control lockedWhileRunning[] = {Control::button3, Control::edit1, Control::edit2,
-                                                 Control::slider1};
-inline constexpr Control neverLocked[] = {Control::checkBox1, Control::label2, Control::label4, Control::label1};
+inline constexpr Control lockedWhileRunning[] = {Control::fastestButton, Control::secondsBox, Control::paceBox,
+                                                 Control::paceSlider};
+inline constexpr Control neverLocked[] = {Control::autoStopBox, Control::hintLabel, Control::unitsLabel, Control::hotkeyLabel};
 
 // Whether the pace controls are all locked (`locked`) or all usable, and the others usable.
 inline ::testing::AssertionResult paceControlsLocked(FakePlatform& fake, bool locked) {

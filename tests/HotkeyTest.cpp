@@ -1,9 +1,9 @@
-#include "ui/Hotkey.h"
+#include "control/StartStop.h"
 
 #include <gtest/gtest.h>
 
 #include "Harness.h"
-#include "ui/ControlWindow.h"
+#include "control/ControlWindow.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST(Hotkey, WindowGoesToTheTopRightCornerAndRegistersF4) {
     Harness h;  // created at (50, 50), 285 x 162, on a 1280-wide screen
     EXPECT_EQ(h.fake.ownRect, (Rect{995, 0, 1280, 162}));
     EXPECT_EQ(h.fake.moveWindowCalls, 1);
-    EXPECT_EQ(h.state.hotkeyId, 33001);
+    EXPECT_EQ(h.state.run.hotkeyId, 33001);
     EXPECT_EQ(h.fake.registeredHotkey, 33001);
     onWindowCreated(h.state);  // already in place: not moved again
     EXPECT_EQ(h.fake.moveWindowCalls, 1);
@@ -37,7 +37,7 @@ TEST(Hotkey, RegistrationTakenElsewhereLeavesF4Dead) {
     state.platform = &fake;
     state.controls = fake.createControlWindow();
     onWindowCreated(state);
-    EXPECT_EQ(state.hotkeyId, 0);
+    EXPECT_EQ(state.run.hotkeyId, 0);
     fake.pressF4();
     EXPECT_EQ(fake.caption, "Morvane");
     EXPECT_EQ(timerPeriod(state), 0);
@@ -47,21 +47,21 @@ TEST(Hotkey, StartThenStop) {
     Harness h;
     h.openGame(twoPairs, 100, 50);
     h.fake.pressF4();
-    EXPECT_EQ(h.state.targetRect, (Rect{100, 50, 900, 650}));
+    EXPECT_EQ(h.state.game.targetRect, (Rect{100, 50, 900, 650}));
     EXPECT_EQ(timerPeriod(h.state), 1000);
     EXPECT_TRUE(controlsDisabled(h, true));
     EXPECT_EQ(h.fake.caption, text::startedCaption);
-    EXPECT_EQ(h.state.board.cellAt(1).kind, 1);
-    EXPECT_EQ(h.state.board.cellAt(cellNumber(5, 9)).kind, 2);
+    EXPECT_EQ(h.state.reading.board.cellAt(1).kind, 1);
+    EXPECT_EQ(h.state.reading.board.cellAt(cellNumber(5, 9)).kind, 2);
 
     h.fake.advance(1000);  // one pair
     ASSERT_EQ(h.fake.clicks.size(), 2u);
     EXPECT_EQ(h.fake.clicks[0].x, 129);
     EXPECT_EQ(h.fake.clicks[0].y, 247);
-    EXPECT_EQ(h.state.board.cellAt(1).kind, 0);
+    EXPECT_EQ(h.state.reading.board.cellAt(1).kind, 0);
 
     h.fake.pressF4();  // captures and classifies first: the game still shows the pair
-    EXPECT_EQ(h.state.board.cellAt(1).kind, 1);
+    EXPECT_EQ(h.state.reading.board.cellAt(1).kind, 1);
     EXPECT_TRUE(controlsDisabled(h, false));
     EXPECT_EQ(h.fake.caption, text::stoppedCaption);
     EXPECT_EQ(timerPeriod(h.state), 0);
@@ -72,7 +72,7 @@ TEST(Hotkey, StartThenStop) {
 TEST(Hotkey, PeriodComesFromThePaceText) {
     Harness h;
     h.openGame(twoPairs);
-    h.fake.click(Control::button3);
+    h.fake.click(Control::fastestButton);
     h.fake.pressF4();
     EXPECT_EQ(timerPeriod(h.state), 1);
 }
@@ -82,7 +82,7 @@ TEST(Hotkey, NoStartWithoutAPositivePace) {
     for (const char* pace : {"0", "-5", "", "-"}) {
         Harness h;
         h.openGame(twoPairs);
-        writeEditText(h.state, Control::edit2, pace);
+        writeEditText(h.state, Control::paceBox, pace);
         for (int press = 0; press < 2; ++press) {
             h.fake.pressF4();
             EXPECT_EQ(timerPeriod(h.state), 0) << pace;
@@ -98,7 +98,7 @@ TEST(Hotkey, NoStartWithoutAPositivePace) {
 TEST(Hotkey, NoStartWithoutTheGameWindow) {
     Harness h;
     h.fake.pressF4();
-    EXPECT_EQ(h.state.targetWindow, nullptr);
+    EXPECT_EQ(h.state.game.targetWindow, nullptr);
     EXPECT_EQ(h.fake.caption, text::gameNotFoundCaption);
     EXPECT_EQ(timerPeriod(h.state), 0);
     EXPECT_TRUE(controlsDisabled(h, false));
@@ -120,10 +120,10 @@ TEST(Hotkey, NoStartWithoutTheGameWindow) {
 TEST(Hotkey, NoBlankIsLearnedWithoutTheGameWindow) {
     Harness h;
     h.fake.pressF4();
-    EXPECT_TRUE(h.state.blankPattern.empty());
-    EXPECT_EQ(h.state.screenImage.bitDepth(), -1);
+    EXPECT_TRUE(h.state.reading.blankPattern.empty());
+    EXPECT_EQ(h.state.reading.screenImage.bitDepth(), -1);
     h.openGame(twoPairs);
-    h.fake.click(Control::button3);
+    h.fake.click(Control::fastestButton);
     h.fake.pressF4();
     h.fake.advance(500);
     EXPECT_EQ(h.fake.clicks.size(), 4u);  // the two pairs, and no blank position
@@ -134,7 +134,7 @@ TEST(Hotkey, OtherIdentifierOnlyRefreshesTheBoard) {
     Harness h;
     h.openGame(twoPairs);
     onHotkey(h.state, 12345, 0);
-    EXPECT_EQ(h.state.board.cellAt(1).kind, 1);
+    EXPECT_EQ(h.state.reading.board.cellAt(1).kind, 1);
     EXPECT_EQ(h.fake.caption, "Morvane");
     EXPECT_EQ(timerPeriod(h.state), 0);
 }
@@ -142,7 +142,7 @@ TEST(Hotkey, OtherIdentifierOnlyRefreshesTheBoard) {
 TEST(Hotkey, TheTimerPeriodDecidesWhatF4Does) {
     Harness h;
     h.openGame(twoPairs);
-    h.fake.click(Control::button7);  // the test button runs the timer without a start
+    h.fake.click(Control::testButton);  // the test button runs the timer without a start
     h.fake.pressF4();
     EXPECT_EQ(h.fake.caption, text::stoppedCaption);
     EXPECT_EQ(timerPeriod(h.state), 0);
@@ -151,7 +151,7 @@ TEST(Hotkey, TheTimerPeriodDecidesWhatF4Does) {
 TEST(Hotkey, AfterTheAutoStopTheNextStartTakesTheNewPace) {
     Harness h;
     h.openGame(twoPairs);
-    h.fake.click(Control::button3);
+    h.fake.click(Control::fastestButton);
     h.fake.pressF4();
     h.fake.advance(500);  // both pairs, one more look at the game, then the stop
     EXPECT_EQ(h.fake.clicks.size(), 4u);

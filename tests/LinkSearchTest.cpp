@@ -99,3 +99,15 @@ TEST(LinkSearch, AgreesWithBreadthFirstSearchOnGeneratedBoards) {
     EXPECT_GT(linkable, checked / 10);
     EXPECT_LT(linkable, checked * 9 / 10);
 }
+
+TEST(LinkSearch, CandidatesAreTheLaterCellsOfTheKindInOrder) {
+    Board board;
+    for (int n : {3, 40, 41, 100, 209}) board.cellAt(n).kind = 5;
+    board.cellAt(50).kind = 6;
+    const std::vector<CellPoint> c = collectCandidates(board, 40, 5);
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0], (CellPoint{3, 3}));    // cell 41
+    EXPECT_EQ(c[1], (CellPoint{5, 6}));    // cell 100
+    EXPECT_EQ(c[2], (CellPoint{19, 11}));  // cell 209
+    EXPECT_TRUE(collectCandidates(board, 209, 5).empty());
+}

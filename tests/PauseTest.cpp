@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "Harness.h"
-#include "ui/ControlWindow.h"
+#include "control/ControlWindow.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr int clickY = 247;
 struct Playing : Harness {
     Playing() {
         openGame(threePairs, 100, 50);
-        writeEditText(state, Control::edit2, "50");
+        writeEditText(state, Control::paceBox, "50");
         fake.pressF4();
     }
     void at(double ms) { fake.advance(ms - fake.clockMs); }
@@ -88,7 +88,7 @@ TEST(Pause, OnlyThePersonsOwnInputPausesTheClicking) {
         if (c.pauses) {
             EXPECT_EQ(p.pairsClicked(), 1) << c.what;
             EXPECT_EQ(p.fake.caption, handCaption) << c.what;
-            EXPECT_EQ(p.state.board.cellAt(3).kind, 2) << c.what;  // the pair stays
+            EXPECT_EQ(p.state.reading.board.cellAt(3).kind, 2) << c.what;  // the pair stays
             EXPECT_EQ(timerPeriod(p.state), 50) << c.what;       // the timer runs on
         } else {
             EXPECT_EQ(p.pairsClicked(), 2) << c.what;
@@ -175,7 +175,7 @@ TEST(Pause, NoWatchWhileStopped) {
     h.openGame(threePairs, 100, 50);
     EXPECT_FALSE(h.fake.handWatched);
     h.fake.mouse(Kind::buttonDown, 500, 500);  // never released, as far as the tool knows
-    writeEditText(h.state, Control::edit2, "50");
+    writeEditText(h.state, Control::paceBox, "50");
     h.fake.pressF4();
     EXPECT_TRUE(h.fake.handWatched);
     h.fake.advance(50);
@@ -200,15 +200,15 @@ TEST(Pause, AClickWindowsRefusedKeepsThePair) {
         p.at(50);
         EXPECT_EQ(static_cast<int>(p.fake.clicks.size()), c.clicksMade) << c.what;
         EXPECT_EQ(p.fake.refusedClicks, c.refused) << c.what;
-        EXPECT_EQ(p.state.board.cellAt(1).kind, 1) << c.what;  // both tiles stay
-        EXPECT_EQ(p.state.board.cellAt(2).kind, 1) << c.what;
+        EXPECT_EQ(p.state.reading.board.cellAt(1).kind, 1) << c.what;  // both tiles stay
+        EXPECT_EQ(p.state.reading.board.cellAt(2).kind, 1) << c.what;
         EXPECT_EQ(p.fake.caption, refusedCaption) << c.what;
         EXPECT_EQ(timerPeriod(p.state), 50) << c.what;
         // Windows takes clicks again: the next tick clicks the same pair.
         p.at(100);
         ASSERT_EQ(static_cast<int>(p.fake.clicks.size()), c.clicksMade + 2) << c.what;
         EXPECT_EQ(p.fake.clicks[static_cast<std::size_t>(c.clicksMade)].x, clickX(1)) << c.what;
-        EXPECT_EQ(p.state.board.cellAt(1).kind, 0) << c.what;
+        EXPECT_EQ(p.state.reading.board.cellAt(1).kind, 0) << c.what;
         EXPECT_EQ(p.fake.caption, started) << c.what;
         EXPECT_EQ(p.fake.captionWrites, writes + 2) << c.what;
     }
@@ -255,15 +255,15 @@ TEST(Pause, F4OnAGameThatCannotBeReadStartsNothing) {
     for (const Case& c : cases) {
         Harness h;
         h.openGame(threePairs, 100, 50);
-        writeEditText(h.state, Control::edit2, "50");
+        writeEditText(h.state, Control::paceBox, "50");
         FakePlatform::Window& game = h.fake.windowOf(h.game);
         c.spoil(game);
         h.fake.pressF4();
         EXPECT_EQ(h.fake.caption, c.caption) << c.what;
         EXPECT_EQ(timerPeriod(h.state), 0) << c.what;
         EXPECT_TRUE(paceControlsLocked(h.fake, false)) << c.what;
-        EXPECT_TRUE(h.state.blankPattern.empty()) << c.what;
-        EXPECT_EQ(h.state.screenImage.bitDepth(), -1) << c.what;
+        EXPECT_TRUE(h.state.reading.blankPattern.empty()) << c.what;
+        EXPECT_EQ(h.state.reading.screenImage.bitDepth(), -1) << c.what;
         EXPECT_FALSE(h.fake.handWatched) << c.what;
         h.fake.advance(500);
         EXPECT_TRUE(h.fake.clicks.empty()) << c.what;

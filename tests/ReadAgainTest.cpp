@@ -8,7 +8,7 @@
 
 #include "FakeGame.h"
 #include "Harness.h"
-#include "ui/ControlWindow.h"
+#include "control/ControlWindow.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ Cells cellsClicked(const FakePlatform& fake, std::size_t from = 0) {
 struct Played : Harness {
     explicit Played(const KindAt& first = threePairs, const char* pace = "50") {
         openGame(first, 100, 50);
-        writeEditText(state, Control::edit2, pace);
+        writeEditText(state, Control::paceBox, pace);
         fake.pressF4();
     }
     void at(double ms) { fake.advance(ms - fake.clockMs); }
@@ -62,7 +62,7 @@ struct Played : Harness {
     }
     std::vector<ByteBuffer> images() const {
         std::vector<ByteBuffer> out;
-        for (int n = 1; n <= Board::cellCount; ++n) out.push_back(state.board.cellAt(n).image);
+        for (int n = 1; n <= Board::cellCount; ++n) out.push_back(state.reading.board.cellAt(n).image);
         return out;
     }
 };
@@ -72,7 +72,7 @@ struct WithGame : Harness {
     FakeGame play;
     explicit WithGame(const KindAt& board) : play(fake, board) {
         game = play.window;
-        writeEditText(state, Control::edit2, "20");
+        writeEditText(state, Control::paceBox, "20");
     }
 };
 
@@ -121,7 +121,7 @@ TEST(ReadAgain, TakesOnlyTheSameGameFurtherOn) {
             // The auto stop, in the tick that read; that reading was the last.
             EXPECT_EQ(p.fake.caption, stopped) << c.what;
             EXPECT_EQ(timerPeriod(p.state), 0) << c.what;
-            p.fake.click(Control::checkBox1);  // even ticking on, nothing more is read
+            p.fake.click(Control::autoStopBox);  // even ticking on, nothing more is read
             setTimerPeriod(p.state, 50);
             p.at(3000);
             EXPECT_EQ(p.fake.captures, 2) << c.what;
@@ -159,14 +159,14 @@ TEST(ReadAgain, WaitsThreeHundredMillisecondsAfterTheLastClick) {
 TEST(ReadAgain, OnlyAfterPairsWereClickedAndOncePerUsedUpModel) {
     {
         Played p(only({{1, 1, 1}, {5, 5, 2}}));  // no pair at all
-        p.fake.click(Control::checkBox1);       // untick: the tool ticks on
+        p.fake.click(Control::autoStopBox);       // untick: the tool ticks on
         p.at(3000);
         EXPECT_EQ(p.fake.captures, 1);
         EXPECT_EQ(p.fake.caption, started);
     }
     {
         Played p;
-        p.fake.click(Control::checkBox1);
+        p.fake.click(Control::autoStopBox);
         p.at(3000);  // the game shows what F4 read: the reading at 500 is refused
         EXPECT_EQ(p.fake.captures, 2);
         EXPECT_EQ(p.fake.clicks.size(), 6u);

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "Harness.h"
-#include "ui/ControlWindow.h"
-#include "ui/StartUp.h"
+#include "control/ControlWindow.h"
+#include "control/StartUp.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(RunningHolds, TakenAtEachStartAndGivenBackAtEachStop) {
              h.fake.advance(200);
          }, true, 1, 0},
         {"the test button runs the timer, then stops it",
-         [](Harness& h) { h.fake.click(Control::button7); h.fake.click(Control::button7); }, false, 1, 1},
+         [](Harness& h) { h.fake.click(Control::testButton); h.fake.click(Control::testButton); }, false, 1, 1},
         {"a pace of 0 starts nothing", [](Harness& h) { h.fake.clearPaceText(); h.fake.type("0"); h.fake.pressF4(); },
          false, 0, 0},
         {"the game minimised: F4 starts nothing",
@@ -65,7 +65,7 @@ TEST(RunningHolds, TakenAtEachStartAndGivenBackAtEachStop) {
     for (const Case& c : cases) {
         Harness h;
         h.openGame(onePair);
-        writeEditText(h.state, Control::edit2, "50");
+        writeEditText(h.state, Control::paceBox, "50");
         c.act(h);
         EXPECT_TRUE(holds(h.fake, c.running, c.starts, c.stops)) << c.what;
     }

@@ -1,4 +1,4 @@
-#include "ui/StartUp.h"
+#include "control/StartUp.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include "CaptureBuilder.h"
 #include "GameFacts.h"
 #include "TestSupport.h"
-#include "AppState.h"
+#include "control/AppState.h"
 #include "platform/fake/FakePlatform.h"
-#include "ui/ControlWindow.h"
+#include "control/ControlWindow.h"
 
 TEST(StartUp, RunsTheWindowThenCleansUp) {
     AppState state;
@@ -22,10 +22,10 @@ TEST(StartUp, RunsTheWindowThenCleansUp) {
         ran = true;
         EXPECT_TRUE(fake.shown);
         EXPECT_EQ(fake.ownRect.left, 1280 - 285);  // placed before it was shown
-        EXPECT_EQ(state.hotkeyId, 33001);
+        EXPECT_EQ(state.run.hotkeyId, 33001);
         fake.pressF4();
-        EXPECT_FALSE(state.blankPattern.empty());
-        EXPECT_FALSE(state.board.cellAt(1).image.empty());
+        EXPECT_FALSE(state.reading.blankPattern.empty());
+        EXPECT_FALSE(state.reading.board.cellAt(1).image.empty());
         EXPECT_EQ(fake.caption, text::startedCaption);
     };
     EXPECT_EQ(startUp(state, fake), 0);
@@ -34,10 +34,10 @@ TEST(StartUp, RunsTheWindowThenCleansUp) {
     EXPECT_EQ(fake.timerRunningPeriod, 0);
     EXPECT_TRUE(fake.clicks.empty());
     // Clean-up gave back everything that existed.
-    for (int n = 1; n <= 209; ++n) EXPECT_TRUE(state.board.cellAt(n).image.empty());
-    EXPECT_EQ(state.screenImage.bitDepth(), -1);
-    EXPECT_TRUE(state.blankPattern.empty());
-    EXPECT_EQ(state.targetRect, Rect{});
+    for (int n = 1; n <= 209; ++n) EXPECT_TRUE(state.reading.board.cellAt(n).image.empty());
+    EXPECT_EQ(state.reading.screenImage.bitDepth(), -1);
+    EXPECT_TRUE(state.reading.blankPattern.empty());
+    EXPECT_EQ(state.game.targetRect, Rect{});
 }
 
 // The window is put in its corner before it is first shown, F4 is registered before the
@@ -67,8 +67,8 @@ TEST(StartUp, TheWindowIsPlacedBeforeItIsShown) {
 TEST(StartUp, CleanUpWithNothingToRelease) {
     AppState state;
     cleanUp(state);
-    EXPECT_TRUE(state.blankPattern.empty());
-    EXPECT_EQ(state.screenImage.bitDepth(), -1);
+    EXPECT_TRUE(state.reading.blankPattern.empty());
+    EXPECT_EQ(state.reading.screenImage.bitDepth(), -1);
 }
 
 TEST(StartUp, AWindowThatCannotBeCreatedIsFatal) {

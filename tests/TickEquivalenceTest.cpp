@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "autoplay/Tick.h"
+#include "board/PairSearch.h"
 #include "board/LinkSearch.h"
 
 namespace {
@@ -18,15 +18,10 @@ struct Found {
 };
 
 Found plainFindPair(const Board& board) {
-    for (std::int32_t y = 1; y <= Board::rows; ++y)
-        for (std::int32_t x = 1; x <= Board::columns; ++x) {
-            const std::int32_t n = cellNumber(x, y);
-            const TileKind k = board.cellAt(n).kind;
-            if (k == 0) continue;
-            for (const CellPoint& b : collectCandidates(board, n, k))
-                if (canLink(board, {x, y}, b)) return {true, {x, y}, b};
-        }
-    return {};
+    Found f;
+    f.found = findPairPlain(board, f.first, f.second);
+    if (!f.found) f = {};
+    return f;
 }
 
 Found fastFindPair(const Board& board) {

@@ -1,4 +1,5 @@
-#include "autoplay/Tick.h"
+#include "board/PairSearch.h"
+#include "control/Tick.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,8 @@
 
 #include "Harness.h"
 #include "PathOracle.h"
-#include "autoplay/Clicks.h"
-#include "ui/ControlWindow.h"
+#include "control/Clicks.h"
+#include "control/ControlWindow.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ struct Placed { int x, y, kind; };
 // Ticks run on a Board the test fills directly, as a classification would leave it.
 struct TickHarness : Harness {
     explicit TickHarness(std::initializer_list<Placed> tiles = {}) {
-        for (const Placed& t : tiles) state.board.cellAt(cellNumber(t.x, t.y)).kind = t.kind;
+        for (const Placed& t : tiles) state.reading.board.cellAt(cellNumber(t.x, t.y)).kind = t.kind;
         // The game window as the last F4 found it, uncovered.
-        state.targetWindow = fake.addWindow("QQ游戏 - 连连看角色版", Rect{0, 0, 800, 600});
+        state.game.targetWindow = fake.addWindow("QQ游戏 - 连连看角色版", Rect{0, 0, 800, 600});
         setTimerPeriod(state, 50);
         for (Control c : lockedWhileRunning) fake.setDisabled(c, true);
         fake.setCaption(text::startedCaption);
@@ -27,7 +28,7 @@ struct TickHarness : Harness {
     std::vector<std::pair<CellPoint, CellPoint>> pairs() const {
         std::vector<std::pair<CellPoint, CellPoint>> out;
         auto cellOf = [&](const FakePlatform::Click& c) {
-            return CellPoint{(c.x - state.targetRect.left + 2) / 31, (c.y - state.targetRect.top - 163) / 34};
+            return CellPoint{(c.x - state.game.targetRect.left + 2) / 31, (c.y - state.game.targetRect.top - 163) / 34};
         };
         for (std::size_t i = 0; i + 1 < fake.clicks.size(); i += 2)
             out.push_back({cellOf(fake.clicks[i]), cellOf(fake.clicks[i + 1])});
@@ -53,7 +54,7 @@ TEST(Tick, EmptyBoardStopsWhenTheBoxIsTicked) {
 
 TEST(Tick, EmptyBoardKeepsTickingWhenTheBoxIsUnticked) {
     TickHarness h;
-    h.fake.click(Control::checkBox1);
+    h.fake.click(Control::autoStopBox);
     h.fake.advance(500);
     EXPECT_EQ(timerPeriod(h.state), 50);
     EXPECT_EQ(h.fake.caption, text::startedCaption);
@@ -62,13 +63,13 @@ TEST(Tick, EmptyBoardKeepsTickingWhenTheBoxIsUnticked) {
 
 TEST(Tick, TakesPairsInScanOrderThenStopsOnTheFollowingTick) {
     TickHarness h{{1, 1, 1}, {19, 11, 1}, {2, 1, 2}, {3, 1, 2}};
-    h.state.board.cellAt(1).image = {7, 7};
+    h.state.reading.board.cellAt(1).image = {7, 7};
     onTick(h.state);
     ASSERT_EQ(h.pairs().size(), 1u);
     EXPECT_TRUE(samePair(h.pairs()[0], {{1, 1}, {19, 11}}));  // far, but first in scan order
-    EXPECT_EQ(h.state.board.cellAt(1).kind, 0);
-    EXPECT_EQ(h.state.board.cellAt(209).kind, 0);
-    EXPECT_EQ(h.state.board.cellAt(1).image, (ByteBuffer{7, 7}));  // images stay
+    EXPECT_EQ(h.state.reading.board.cellAt(1).kind, 0);
+    EXPECT_EQ(h.state.reading.board.cellAt(209).kind, 0);
+    EXPECT_EQ(h.state.reading.board.cellAt(1).image, (ByteBuffer{7, 7}));  // images stay
     onTick(h.state);
     ASSERT_EQ(h.pairs().size(), 2u);
     EXPECT_TRUE(samePair(h.pairs()[1], {{2, 1}, {3, 1}}));
@@ -94,7 +95,7 @@ TEST(Tick, SmallestLinkablePartnerAndTheOddTileStays) {
     onTick(h.state);  // (5, 8) is alone of its kind now
     EXPECT_EQ(h.pairs().size(), 1u);
     EXPECT_TRUE(h.stopped());
-    EXPECT_EQ(h.state.board.cellAt(cellNumber(5, 8)).kind, 4);
+    EXPECT_EQ(h.state.reading.board.cellAt(cellNumber(5, 8)).kind, 4);
 }
 
 TEST(Tick, NeverClicksAPairThatOnlyLinksAroundTheBoard) {
@@ -126,9 +127,9 @@ TEST(Tick, ChoosesTheSamePairAsAnExhaustiveSearch) {
         const int kinds = 1 + static_cast<int>(random() % 12);
         for (int n = 1; n <= 209; ++n)
             if (static_cast<int>(random() % 100) < fill)
-                h.state.board.cellAt(n).kind = 1 + static_cast<int>(random() % kinds);
+                h.state.reading.board.cellAt(n).kind = 1 + static_cast<int>(random() % kinds);
         for (int step = 0; step < 6; ++step) {
-            Board before = h.state.board;
+            Board before = h.state.reading.board;
             bool found = false;
             Pair expected{};
             for (int n = 1; n <= 209 && !found; ++n) {
@@ -154,16 +155,4 @@ TEST(Tick, ChoosesTheSamePairAsAnExhaustiveSearch) {
             ASSERT_TRUE(samePair(h.pairs().back(), expected)) << "round " << round << " step " << step;
         }
     }
-}
-
-TEST(Tick, CandidatesAreTheLaterCellsOfTheKindInOrder) {
-    Board board;
-    for (int n : {3, 40, 41, 100, 209}) board.cellAt(n).kind = 5;
-    board.cellAt(50).kind = 6;
-    const std::vector<CellPoint> c = collectCandidates(board, 40, 5);
-    ASSERT_EQ(c.size(), 3u);
-    EXPECT_EQ(c[0], (CellPoint{3, 3}));    // cell 41
-    EXPECT_EQ(c[1], (CellPoint{5, 6}));    // cell 100
-    EXPECT_EQ(c[2], (CellPoint{19, 11}));  // cell 209
-    EXPECT_TRUE(collectCandidates(board, 209, 5).empty());
 }

@@ -1,23 +1,24 @@
+#include "control/ReadGame.h"
 #include "screen/TileClassifier.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "AppState.h"
+#include "control/AppState.h"
 #include "CaptureBuilder.h"
 
 namespace {
 
 // As a capture does: new picture, kind numbering from 1.
 void capture(AppState& state, const ByteBuffer& bytes) {
-    state.screenImage.loadBmp(bytes);
-    state.kindCounter = 0;
+    state.reading.screenImage.loadBmp(bytes);
+    state.reading.kindCounter = 0;
 }
 
 std::vector<int> kinds(const AppState& state) {
     std::vector<int> out;
-    for (int n = 1; n <= 209; ++n) out.push_back(state.board.cellAt(n).kind);
+    for (int n = 1; n <= 209; ++n) out.push_back(state.reading.board.cellAt(n).kind);
     return out;
 }
 
@@ -36,26 +37,26 @@ TEST(TileClassifier, KindsInOrderOfFirstAppearance) {
         if (r != 1 || c > 4) return 0;
         return c == 1 || c == 3 ? 10 : c == 2 ? 20 : 30;
     }));
-    classifyBoard(state);
+    classifyBoard(state.reading);
     const std::vector<int> k = kinds(state);
     EXPECT_EQ(std::vector<int>(k.begin(), k.begin() + 5), (std::vector<int>{1, 2, 1, 3, 0}));
-    EXPECT_EQ(state.kindCounter, 3);
+    EXPECT_EQ(state.reading.kindCounter, 3);
     for (int n = 5; n <= 209; ++n) EXPECT_EQ(k[n - 1], 0) << n;
     // Every cell keeps the image it was given, blanks included.
-    EXPECT_EQ(state.board.cellAt(209).image, state.blankPattern);
-    EXPECT_EQ(state.board.cellAt(1).image.size(), 2454u);
+    EXPECT_EQ(state.reading.board.cellAt(209).image, state.reading.blankPattern);
+    EXPECT_EQ(state.reading.board.cellAt(1).image.size(), 2454u);
 }
 
 TEST(TileClassifier, EqualPicturesShareKindsAcrossTheWholeBoard) {
     AppState state;
     capture(state, captureBytes(800, 600, patternedKind));
-    classifyBoard(state);
+    classifyBoard(state.reading);
     // An independent mapping: picture number to kind, first come first numbered.
     std::map<int, int> kindOfPicture;
     for (int r = 1; r <= 11; ++r)
         for (int c = 1; c <= 19; ++c) {
             const int picture = patternedKind(c, r);
-            const int kind = state.board.cellAt(cellNumber(c, r)).kind;
+            const int kind = state.reading.board.cellAt(cellNumber(c, r)).kind;
             if (picture == 0) {
                 EXPECT_EQ(kind, 0);
                 continue;
@@ -63,16 +64,16 @@ TEST(TileClassifier, EqualPicturesShareKindsAcrossTheWholeBoard) {
             auto [it, isNew] = kindOfPicture.emplace(picture, static_cast<int>(kindOfPicture.size()) + 1);
             EXPECT_EQ(kind, it->second) << c << "," << r;
         }
-    EXPECT_EQ(state.kindCounter, static_cast<int>(kindOfPicture.size()));
+    EXPECT_EQ(state.reading.kindCounter, static_cast<int>(kindOfPicture.size()));
 }
 
 TEST(TileClassifier, BlankIsLearnedFromTheFirstFlatTileAndKept) {
     AppState state;
     capture(state, captureBytes(800, 600, [](int c, int r) { return c == 1 && r == 1 ? 0 : 5; }));
-    classifyBoard(state);
-    EXPECT_EQ(state.board.cellAt(1).kind, 0);  // learned from this very tile
-    EXPECT_EQ(state.board.cellAt(2).kind, 1);
-    const ByteBuffer learned = state.blankPattern;
+    classifyBoard(state.reading);
+    EXPECT_EQ(state.reading.board.cellAt(1).kind, 0);  // learned from this very tile
+    EXPECT_EQ(state.reading.board.cellAt(2).kind, 1);
+    const ByteBuffer learned = state.reading.blankPattern;
     ASSERT_EQ(learned.size(), 2454u);
     EXPECT_LT(compressData(learned).size(), 80u);
 
@@ -85,66 +86,66 @@ TEST(TileClassifier, BlankIsLearnedFromTheFirstFlatTileAndKept) {
                 for (int i = 0; i < 26; ++i)
                     other.setPixel(facts::pictureLeft(c) + i, facts::pictureTop(r) + j, 0x00FF00);
     capture(state, other.toBmp());
-    classifyBoard(state);
-    EXPECT_EQ(state.blankPattern, learned);
-    EXPECT_EQ(state.board.cellAt(1).kind, 1);
-    EXPECT_EQ(state.board.cellAt(2).kind, 1);
-    EXPECT_EQ(state.board.cellAt(3).kind, 2);
+    classifyBoard(state.reading);
+    EXPECT_EQ(state.reading.blankPattern, learned);
+    EXPECT_EQ(state.reading.board.cellAt(1).kind, 1);
+    EXPECT_EQ(state.reading.board.cellAt(2).kind, 1);
+    EXPECT_EQ(state.reading.board.cellAt(3).kind, 2);
 }
 
 TEST(TileClassifier, WithoutAnyFlatTileEveryPositionGetsAKind) {
     AppState state;
     capture(state, captureBytes(800, 600, [](int c, int r) { return 1 + (c + r) % 3; }));
-    classifyBoard(state);
-    EXPECT_TRUE(state.blankPattern.empty());
-    for (int n = 1; n <= 209; ++n) EXPECT_GT(state.board.cellAt(n).kind, 0);
-    EXPECT_EQ(state.kindCounter, 3);
+    classifyBoard(state.reading);
+    EXPECT_TRUE(state.reading.blankPattern.empty());
+    for (int n = 1; n <= 209; ++n) EXPECT_GT(state.reading.board.cellAt(n).kind, 0);
+    EXPECT_EQ(state.reading.kindCounter, 3);
 }
 
 TEST(TileClassifier, TwoClassificationsWithoutCaptureNumberOn) {
     AppState state;
     capture(state, captureBytes(800, 600, [](int c, int r) { return r == 1 ? c : 0; }));
-    classifyBoard(state);
-    EXPECT_EQ(state.board.cellAt(19).kind, 19);
-    classifyBoard(state);  // the hidden classify button, twice
-    EXPECT_EQ(state.board.cellAt(1).kind, 20);
-    EXPECT_EQ(state.board.cellAt(19).kind, 38);
-    EXPECT_EQ(state.board.cellAt(20).kind, 0);
-    EXPECT_EQ(state.kindCounter, 38);
+    classifyBoard(state.reading);
+    EXPECT_EQ(state.reading.board.cellAt(19).kind, 19);
+    classifyBoard(state.reading);  // the hidden classify button, twice
+    EXPECT_EQ(state.reading.board.cellAt(1).kind, 20);
+    EXPECT_EQ(state.reading.board.cellAt(19).kind, 38);
+    EXPECT_EQ(state.reading.board.cellAt(20).kind, 0);
+    EXPECT_EQ(state.reading.kindCounter, 38);
 }
 
 TEST(TileClassifier, EmptyScreenImage) {
     // Before anything is learned, every position equals the empty blank: all kind 0.
     AppState state;
     capture(state, {});
-    classifyBoard(state);
-    EXPECT_TRUE(state.blankPattern.empty());
+    classifyBoard(state.reading);
+    EXPECT_TRUE(state.reading.blankPattern.empty());
     for (int n = 1; n <= 209; ++n) {
-        EXPECT_EQ(state.board.cellAt(n).kind, 0);
-        EXPECT_TRUE(state.board.cellAt(n).image.empty());
+        EXPECT_EQ(state.reading.board.cellAt(n).kind, 0);
+        EXPECT_TRUE(state.reading.board.cellAt(n).image.empty());
     }
     // Once a blank is known, every empty image is one new kind.
     capture(state, captureBytes(800, 600, [](int, int) { return 0; }));
-    classifyBoard(state);
+    classifyBoard(state.reading);
     capture(state, {});
-    classifyBoard(state);
-    for (int n = 1; n <= 209; ++n) EXPECT_EQ(state.board.cellAt(n).kind, 1) << n;
+    classifyBoard(state.reading);
+    for (int n = 1; n <= 209; ++n) EXPECT_EQ(state.reading.board.cellAt(n).kind, 1) << n;
 }
 
 TEST(TileClassifier, CaptureSmallerThanTheBoardReadsBlack) {
     AppState state;
     // 300 x 300: columns beyond x 300 and rows beyond y 300 lie outside the picture.
     capture(state, captureBytes(300, 300, [](int c, int r) { return c + r * 19; }));
-    classifyBoard(state);
+    classifyBoard(state.reading);
     // Tile (1, 1) is whole; (10, 1) is cut at x 299 (it starts at 293): a kind of its own;
     // (11, 1) and everything from row 5 on are wholly black: the first of them is the blank.
-    EXPECT_EQ(state.board.cellAt(cellNumber(1, 1)).kind, 1);
-    EXPECT_EQ(state.board.cellAt(cellNumber(10, 1)).kind, 10);
-    EXPECT_EQ(state.board.cellAt(cellNumber(11, 1)).kind, 0);
-    EXPECT_EQ(state.board.cellAt(cellNumber(19, 11)).kind, 0);
+    EXPECT_EQ(state.reading.board.cellAt(cellNumber(1, 1)).kind, 1);
+    EXPECT_EQ(state.reading.board.cellAt(cellNumber(10, 1)).kind, 10);
+    EXPECT_EQ(state.reading.board.cellAt(cellNumber(11, 1)).kind, 0);
+    EXPECT_EQ(state.reading.board.cellAt(cellNumber(19, 11)).kind, 0);
     Bitmap black;
     black.create(26, 30, 24);
-    EXPECT_EQ(state.blankPattern, black.toBmp());
+    EXPECT_EQ(state.reading.blankPattern, black.toBmp());
 }
 
 TEST(CompressData, HeaderAndLengths) {

@@ -18,11 +18,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "AppState.h"
-#include "autoplay/GameView.h"
-#include "autoplay/ReadAgain.h"
+#include "control/AppState.h"
+#include "control/GameView.h"
+#include "control/ReadAgain.h"
 #include "platform/win32/Win32Platform.h"
-#include "screen/Capture.h"
+#include "control/ReadGame.h"
 #include "screen/TileClassifier.h"
 
 namespace {
@@ -71,42 +71,42 @@ int main(int argc, char** argv) {
 
     // A first round outside the figures: page faults, GDI set-up, the heap growing.
     captureTarget(state);
-    if (!state.targetWindow || state.screenImage.empty()) {
+    if (!state.game.targetWindow || state.reading.screenImage.empty()) {
         std::fprintf(stderr, "capture_bench: no game window to capture\n");
         return 1;
     }
-    classifyBoard(state);
-    std::printf("window %d %d tiles %d kinds %d\n", state.screenImage.width(),
-                state.screenImage.height(), tiles(state.board), state.kindCounter);
+    classifyBoard(state.reading);
+    std::printf("window %d %d tiles %d kinds %d\n", state.reading.screenImage.width(),
+                state.reading.screenImage.height(), tiles(state.reading.board), state.reading.kindCounter);
 
     std::vector<double> capture, classifyFirst, classifyLater, bothFirst, bothLater, lookAtTheBoard, readAgain;
     for (int i = 0; i < repetitions; ++i) {
         timed(capture, [&] { captureTarget(state); });
         // The first classification of a run: the blank tile is not known yet, so tiles
         // are compressed until one proves blank.
-        state.blankPattern.clear();
-        timed(classifyFirst, [&] { classifyBoard(state); });
+        state.reading.blankPattern.clear();
+        timed(classifyFirst, [&] { classifyBoard(state.reading); });
         // A later one: the blank is known.
-        state.kindCounter = 0;
-        timed(classifyLater, [&] { classifyBoard(state); });
+        state.reading.kindCounter = 0;
+        timed(classifyLater, [&] { classifyBoard(state.reading); });
         // Both, as the first F4 of a run and as a later one.
-        state.blankPattern.clear();
+        state.reading.blankPattern.clear();
         timed(bothFirst, [&] {
             captureTarget(state);
-            classifyBoard(state);
+            classifyBoard(state.reading);
         });
         timed(bothLater, [&] {
             captureTarget(state);
-            classifyBoard(state);
+            classifyBoard(state.reading);
         });
         // A reading while clicking. The last reading is made to hold one tile more than
         // the game shows, so that the new one is taken after the whole comparison.
         for (int n = 1; n <= Board::cellCount; ++n)
-            if (state.board.cellAt(n).kind == 0) {
-                state.board.cellAt(n).image = state.board.cellAt(n == 1 ? 2 : 1).image;
+            if (state.reading.board.cellAt(n).kind == 0) {
+                state.reading.board.cellAt(n).image = state.reading.board.cellAt(n == 1 ? 2 : 1).image;
                 break;
             }
-        state.pairsSinceReading = 1;
+        state.reading.pairsSinceReading = 1;
         GameView view = GameView::gone;
         timed(lookAtTheBoard, [&] { view = lookAtBoard(state); });
         bool taken = false;
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (state.screenImage.empty()) {
+    if (state.reading.screenImage.empty()) {
         std::fprintf(stderr, "capture_bench: the game window went away\n");
         return 1;
     }

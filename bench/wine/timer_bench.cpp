@@ -24,8 +24,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "AppState.h"
-#include "autoplay/GameView.h"
+#include "control/AppState.h"
+#include "control/GameView.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace {
@@ -47,7 +47,7 @@ double nowMs() {
 Win32Platform* platform = nullptr;
 POINT clickAt[2] = {};  // two points inside the window, on the screen
 
-struct Run {
+struct TimedRun {
     DWORD sleepMs = 0;
     bool clicks = false;
     std::vector<double> clickTimes;
@@ -55,11 +55,11 @@ struct Run {
     int seen = 0;
     std::vector<double> starts, ends;
 };
-Run* current = nullptr;
+TimedRun* current = nullptr;
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && wParam == timerId && current) {
-        Run& run = *current;
+        TimedRun& run = *current;
         const double start = nowMs();
         if (run.clicks) {
             const double first = nowMs();
@@ -88,7 +88,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void measure(HWND window, Run& run) {
+void measure(HWND window, TimedRun& run) {
     current = &run;
     SetTimer(window, timerId, 1, nullptr);
     MSG msg;
@@ -106,7 +106,7 @@ void report(const char* name, std::vector<double> values) {
 
 // Ticks that click a pair: the intervals between them, and the time of each click.
 void pairRun(HWND window, int ticks, const char* periodName, const char* clickName) {
-    Run pair;
+    TimedRun pair;
     pair.clicks = true;
     pair.wanted = ticks;
     measure(window, pair);
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     clickAt[0] = {240, 250};
     clickAt[1] = {360, 250};
 
-    Run bare;
+    TimedRun bare;
     bare.wanted = ticks;
     measure(window, bare);
     std::vector<double> intervals;
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         intervals.push_back(bare.starts[i] - bare.starts[i - 1]);
     report("timer_bare", intervals);
 
-    Run busy;
+    TimedRun busy;
     busy.sleepMs = 10;
     busy.wanted = ticks;
     measure(window, busy);
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     win32.watchHand(false);
 
     state.platform = &win32;
-    state.targetWindow = window;
+    state.game.targetWindow = window;
     std::vector<double> checks;
     for (int i = 0; i < ticks; ++i) {
         const double start = nowMs();

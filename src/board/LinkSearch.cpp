@@ -92,3 +92,28 @@ bool linkTwoCorners(const Board& board, CellPoint a, CellPoint b) {
 bool canLink(const Board& board, CellPoint a, CellPoint b) {
     return linkStraight(board, a, b) || linkOneCorner(board, a, b) || linkTwoCorners(board, a, b);
 }
+
+std::vector<CellPoint> collectCandidates(const Board& board, std::int32_t n, TileKind k) {
+    std::vector<CellPoint> candidates;
+    for (std::int32_t y = 1; y <= Board::rows; ++y)
+        for (std::int32_t x = 1; x <= Board::columns; ++x)
+            if (cellNumber(x, y) > n && board.cellAt(cellNumber(x, y)).kind == k)
+                candidates.push_back({x, y});
+    return candidates;
+}
+
+bool findPairPlain(const Board& board, CellPoint& first, CellPoint& second) {
+    for (std::int32_t y = 1; y <= Board::rows; ++y)
+        for (std::int32_t x = 1; x <= Board::columns; ++x) {
+            const std::int32_t n = cellNumber(x, y);
+            const TileKind k = board.cellAt(n).kind;
+            if (k == 0) continue;
+            for (const CellPoint& b : collectCandidates(board, n, k))
+                if (canLink(board, {x, y}, b)) {
+                    first = {x, y};
+                    second = b;
+                    return true;
+                }
+        }
+    return false;
+}

@@ -7,8 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "AppState.h"
-#include "platform/GameGeometry.h"
+#include "screen/GameGeometry.h"
 
 namespace {
 constexpr std::uint32_t compressedMagic = 0x033E0F0D;
@@ -122,33 +121,19 @@ ByteBuffer compressData(const ByteBuffer& data) {
     return out;
 }
 
-ByteBuffer tileImage(AppState& state, std::int32_t column, std::int32_t row) {
-    ByteBuffer image = TileCutter(state.screenImage).cut(column, row);
-    learnBlank(state.blankPattern, image);
+ByteBuffer tileImage(const Bitmap& capture, ByteBuffer& blankPattern, std::int32_t column, std::int32_t row) {
+    ByteBuffer image = TileCutter(capture).cut(column, row);
+    learnBlank(blankPattern, image);
     return image;
 }
 
-void assignKind(AppState& state, std::int32_t n, const ByteBuffer& image) {
-    Cell& cell = state.board.cellAt(n);
-    bool found = false;
-    for (std::int32_t earlier = 1; earlier < n; ++earlier) {
-        const Cell& other = state.board.cellAt(earlier);
-        if (other.image == image) {
-            cell.kind = other.kind;
-            found = true;
-            break;
-        }
-    }
-    if (!found) cell.kind = ++state.kindCounter;
-    cell.image = image;
-}
-
-// tileImage and assignKind for every cell in order, with the capture's rows copied
+// tileImage for every cell in order, each given the kind of the first earlier cell with an
+// equal image or a new one, with the capture's rows copied
 // once, and earlier images found by hash instead of compared with every earlier cell.
 void classifyCapture(const Bitmap& capture, ByteBuffer& blankPattern, std::int32_t& kindCounter, Board& board) {
     const TileCutter cutter(capture);
-    // The first cell to show each distinct image so far. Its kind is what assignKind
-    // would give a later cell with that image: the first equal earlier cell's.
+    // The first cell to show each distinct image so far: a later cell with that image
+    // takes its kind.
     struct Seen {
         std::uint64_t hash;
         std::int32_t cell;
@@ -178,11 +163,4 @@ void classifyCapture(const Bitmap& capture, ByteBuffer& blankPattern, std::int32
             if (!same) seen.push_back({hash, n});
         }
     }
-}
-
-void classifyBoard(AppState& state) {
-    classifyCapture(state.screenImage, state.blankPattern, state.kindCounter, state.board);
-    state.pairsSinceReading = 0;
-    state.readWhileClicking = false;
-    state.unchangedReadings = 0;
 }

@@ -9,22 +9,13 @@
 #include "board/Board.h"
 #include "screen/Bitmap.h"
 
-struct AppState;
-
-// Reads the board from the last capture (screenImage) into the Board. Every reading
-// starts the count of pairs clicked since the board was read.
-void classifyBoard(AppState& state);
-
-// The same for any capture and Board: kinds numbered on from `kindCounter`, the blank
-// learned into `blankPattern` unless it is known already.
+// Reads a capture into a Board: kinds numbered on from `kindCounter`, the blank learned
+// into `blankPattern` unless it is known already.
 void classifyCapture(const Bitmap& capture, ByteBuffer& blankPattern, std::int32_t& kindCounter, Board& board);
 
-// The serialized 26 x 30 image of the tile at (column, row). Learns blankPattern from
-// the first tile of the run that compresses below 80 bytes.
-ByteBuffer tileImage(AppState& state, std::int32_t column, std::int32_t row);
-
-// Gives cell n (1..209) the kind of the first earlier cell with an equal image, or a new kind.
-void assignKind(AppState& state, std::int32_t n, const ByteBuffer& image);
+// The serialized 26 x 30 image of the tile at (column, row) of a capture. Learns
+// blankPattern from it when no blank is known yet and it compresses below 80 bytes.
+ByteBuffer tileImage(const Bitmap& capture, ByteBuffer& blankPattern, std::int32_t column, std::int32_t row);
 
 // Magic 0x033E0F0D, the input length, then one zlib stream at the default level.
 // Empty on failure; only its length is ever used.

@@ -18,10 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "AppState.h"
+#include "control/AppState.h"
 #include "board/Board.h"
 #include "platform/win32/Win32Platform.h"
-#include "ui/StartUp.h"
+#include "control/StartUp.h"
 #include "utils/FatalError.h"
 
 namespace {
@@ -39,14 +39,14 @@ constexpr ULONGLONG runningMsBeforeTheFault = 500;
 
 void CALLBACK faultOnceRunning(HWND, UINT, UINT_PTR timer, DWORD) {
     static ULONGLONG since = 0;
-    if (running->timerPeriod == 0) {
+    if (running->run.timerPeriod == 0) {
         since = 0;
         return;
     }
     if (since == 0) since = GetTickCount64();
     if (GetTickCount64() - since < runningMsBeforeTheFault) return;
     KillTimer(nullptr, timer);
-    running->board.cellAt(Board::cellCount + 1).kind = 1;
+    running->reading.board.cellAt(Board::cellCount + 1).kind = 1;
 }
 }  // namespace
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
+#include "control/AppState.h"
 #include "GameFacts.h"
-#include "autoplay/GameView.h"
+#include "control/GameView.h"
 #include "WinTestSupport.h"
 #include "platform/win32/Win32Platform.h"
 #include "utils/FatalError.h"
@@ -452,7 +452,7 @@ TEST_F(Win32ControlsTest, EditTextsTravelAsGbkBytes) {
         {"1e99", L"1e99"},
     };
     for (const Case& c : cases) {
-        for (Control edit : {Control::edit1, Control::edit2}) {
+        for (Control edit : {Control::secondsBox, Control::paceBox}) {
             controls->setText(edit, c.gbk);
             EXPECT_EQ(wideText(edit), c.shown);
             EXPECT_EQ(controls->text(edit), c.gbk);
@@ -463,8 +463,8 @@ TEST_F(Win32ControlsTest, EditTextsTravelAsGbkBytes) {
 TEST_F(Win32ControlsTest, TextWithoutAGbkFormTurnsIntoNoDigit) {
     // Arabic-Indic one, superscript one: a best-fit mapping would make them "1".
     for (const wchar_t* text : {L"\x0661", L"\x00B9"}) {
-        SetWindowTextW(child(Control::edit2), text);
-        const std::string gbk = controls->text(Control::edit2);
+        SetWindowTextW(child(Control::paceBox), text);
+        const std::string gbk = controls->text(Control::paceBox);
         EXPECT_EQ(gbk.find('1'), std::string::npos) << gbk;
     }
 }
@@ -472,20 +472,20 @@ TEST_F(Win32ControlsTest, TextWithoutAGbkFormTurnsIntoNoDigit) {
 TEST_F(Win32ControlsTest, ProgramWritesRaiseNoEvents) {
     state.platform = &platform;
     state.controls = controls;  // the handlers would now run for any event let through
-    controls->setText(Control::edit2, "50");
-    EXPECT_EQ(wideText(Control::edit1), L"1");  // onPaceTextChanged did not run
+    controls->setText(Control::paceBox, "50");
+    EXPECT_EQ(wideText(Control::secondsBox), L"1");  // onPaceTextChanged did not run
     controls->setSliderPosition(500);
     EXPECT_EQ(controls->sliderPosition(), 500);
-    EXPECT_EQ(wideText(Control::edit2), L"50");  // onPaceSliderMoved did not run
+    EXPECT_EQ(wideText(Control::paceBox), L"50");  // onPaceSliderMoved did not run
     wintest::pumpFor(50);
-    EXPECT_EQ(wideText(Control::edit1), L"1");
-    EXPECT_EQ(wideText(Control::edit2), L"50");
+    EXPECT_EQ(wideText(Control::secondsBox), L"1");
+    EXPECT_EQ(wideText(Control::paceBox), L"50");
 
     // The user's own change does run the logic.
-    SendMessageW(child(Control::edit2), EM_SETSEL, 2, 2);
-    SendMessageW(child(Control::edit2), WM_CHAR, L'0', 1);
-    EXPECT_EQ(wideText(Control::edit2), L"500");
-    EXPECT_EQ(wideText(Control::edit1), L"0.5");
+    SendMessageW(child(Control::paceBox), EM_SETSEL, 2, 2);
+    SendMessageW(child(Control::paceBox), WM_CHAR, L'0', 1);
+    EXPECT_EQ(wideText(Control::paceBox), L"500");
+    EXPECT_EQ(wideText(Control::secondsBox), L"0.5");
     state.controls = nullptr;
 }
 
@@ -502,7 +502,7 @@ TEST_F(Win32ControlsTest, DraggingTheThumbUpdatesThePaceAtEveryStep) {
     state.platform = &platform;
     state.controls = controls;
     platform.showControlWindow();
-    HWND slider = child(Control::slider1);
+    HWND slider = child(Control::paceSlider);
     RECT thumb;
     SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
     POINT grab{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
@@ -520,25 +520,25 @@ TEST_F(Win32ControlsTest, DraggingTheThumbUpdatesThePaceAtEveryStep) {
         ++steps;
         last = position;
         // Both fields follow the thumb while it is dragged, not only at the end.
-        EXPECT_EQ(wideText(Control::edit2), std::to_wstring(position));
-        const double seconds = std::stod(controls->text(Control::edit1));
+        EXPECT_EQ(wideText(Control::paceBox), std::to_wstring(position));
+        const double seconds = std::stod(controls->text(Control::secondsBox));
         EXPECT_EQ(static_cast<int>(std::lround(seconds * 1000)), position);
     }
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
     wintest::pumpFor(50);
     EXPECT_GE(steps, 3);
     EXPECT_EQ(controls->sliderPosition(), 1);
-    EXPECT_EQ(wideText(Control::edit2), L"1");
-    EXPECT_EQ(wideText(Control::edit1), L"0.001");
+    EXPECT_EQ(wideText(Control::paceBox), L"1");
+    EXPECT_EQ(wideText(Control::secondsBox), L"0.001");
     state.controls = nullptr;
 }
 
 TEST_F(Win32ControlsTest, ControlsUseTheDefaultGuiFont) {
     const auto font = reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT));
     // The trackbar draws no text and keeps no font; every other control shows the font.
-    for (Control c : {Control::checkBox1, Control::button3, Control::label2, Control::edit1,
-                      Control::label4, Control::edit2, Control::button7, Control::label1,
-                      Control::button2, Control::button1})
+    for (Control c : {Control::autoStopBox, Control::fastestButton, Control::hintLabel, Control::secondsBox,
+                      Control::unitsLabel, Control::paceBox, Control::testButton, Control::hotkeyLabel,
+                      Control::classifyButton, Control::captureButton})
         EXPECT_EQ(SendMessageW(child(c), WM_GETFONT, 0, 0), font) << static_cast<int>(c);
 }
 
@@ -558,11 +558,11 @@ TEST_F(Win32ControlsTest, WindowShowsItsOwnIconLargeAndSmall) {
 }
 
 TEST_F(Win32ControlsTest, CheckBoxDisablingAndCaption) {
-    EXPECT_TRUE(controls->isChecked(Control::checkBox1));
-    SendMessageW(child(Control::checkBox1), BM_CLICK, 0, 0);
-    EXPECT_FALSE(controls->isChecked(Control::checkBox1));
+    EXPECT_TRUE(controls->isChecked(Control::autoStopBox));
+    SendMessageW(child(Control::autoStopBox), BM_CLICK, 0, 0);
+    EXPECT_FALSE(controls->isChecked(Control::autoStopBox));
 
-    for (Control c : {Control::button3, Control::edit1, Control::edit2, Control::slider1}) {
+    for (Control c : {Control::fastestButton, Control::secondsBox, Control::paceBox, Control::paceSlider}) {
         controls->setDisabled(c, true);
         EXPECT_FALSE(IsWindowEnabled(child(c)));
         controls->setDisabled(c, false);
@@ -573,7 +573,7 @@ TEST_F(Win32ControlsTest, CheckBoxDisablingAndCaption) {
     wchar_t caption[64] = {};
     GetWindowTextW(static_cast<HWND>(controls->window()), caption, 64);
     EXPECT_STREQ(caption, L"已经开始自动点击");
-    EXPECT_EQ(controls->hotkeyReceiver(), child(Control::label1));
+    EXPECT_EQ(controls->hotkeyReceiver(), child(Control::hotkeyLabel));
 }
 
 TEST_F(Win32ControlsTest, TimerTicksUnderItsIdentifierUntilStopped) {
@@ -716,11 +716,11 @@ TEST_F(Win32ControlsTest, F4ReachesTheLogicThroughTheHiddenLabelToo) {
     HWND label = static_cast<HWND>(controls->hotkeyReceiver());
     ASSERT_TRUE(platform.registerHotkey(label, 33001));
     press(VK_F4, true, true);
-    const bool ran = pumpUntil([&] { return state.targetWindow == game.handle(); }, 3000);
+    const bool ran = pumpUntil([&] { return state.game.targetWindow == game.handle(); }, 3000);
     UnregisterHotKey(label, 33001);
     state.controls = nullptr;
     EXPECT_TRUE(ran);
-    EXPECT_FALSE(state.screenImage.empty());
+    EXPECT_FALSE(state.reading.screenImage.empty());
 }
 
 // ---- the fine timer ----

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "autoplay/Tick.h"
+#include "board/PairSearch.h"
 #include "board/Board.h"
 
 int main() {

@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "AppState.h"
-#include "autoplay/Tick.h"
-#include "screen/Capture.h"
-#include "screen/TileClassifier.h"
-#include "ui/ControlWindow.h"
-#include "ui/Hotkey.h"
-
-namespace {
-constexpr std::size_t paceLimit = 4;  // 编辑框2 takes at most 4 characters
-}
+#include "control/AppState.h"
+#include "control/ControlWindow.h"
+#include "control/Events.h"
 
 FakePlatform::FakePlatform(AppState& state) : state_(state) {}
 
@@ -144,7 +137,7 @@ bool FakePlatform::leftClickAt(std::int32_t x, std::int32_t y) {
 void FakePlatform::mouse(HandInput::Kind kind, std::int32_t x, std::int32_t y, From from) {
     if (from != From::tool && kind == HandInput::Kind::buttonDown) buttonDown = true;
     if (from != From::tool && kind == HandInput::Kind::buttonUp) buttonDown = false;
-    if (handWatched) onHandInput(state_, HandInput{kind, x, y, from == From::tool, nowMs()});
+    if (handWatched) onHandEvent(state_, HandInput{kind, x, y, from == From::tool, nowMs()});
 }
 
 void FakePlatform::moveWindow(WindowHandle, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -175,10 +168,10 @@ Controls* FakePlatform::createControlWindow() {
     startUpCalls.push_back("createControlWindow");
     if (failWindowCreation) return nullptr;
     // The initial state of the controls.
-    texts[Control::edit1] = std::string("1");
-    texts[Control::edit2] = std::string("1000");
-    slider = 1000;
-    checked = true;
+    texts[Control::secondsBox] = std::string(initialSecondsText);
+    texts[Control::paceBox] = std::string(initialPaceText);
+    slider = initialSliderPosition;
+    checked = initialAutoStop;
     caption = std::string(text::initialCaption);
     return this;
 }
@@ -201,15 +194,15 @@ void FakePlatform::type(const std::string& keys) {
     for (char key : keys) {
         const auto ch = static_cast<unsigned char>(key);
         if (!acceptPaceChar(ch)) continue;
-        std::string& t = texts[Control::edit2];
+        std::string& t = texts[Control::paceBox];
         if (ch == '\b') {
             if (t.empty()) continue;
             t.pop_back();
         } else {
-            if (t.size() >= paceLimit) continue;
+            if (t.size() >= paceTextLimit) continue;
             t += key;
         }
-        onPaceTextChanged(state_);
+        onControlEvent(state_, Control::paceBox, ControlEvent::textChanged);
     }
 }
 
@@ -218,41 +211,35 @@ void FakePlatform::paste(const std::string& gbk) {
     auto charLength = [](const std::string& t, std::size_t i) {
         return static_cast<unsigned char>(t[i]) >= 0x80 && i + 1 < t.size() ? 2u : 1u;
     };
-    std::string& t = texts[Control::edit2];
+    std::string& t = texts[Control::paceBox];
     std::size_t chars = 0;
     for (std::size_t i = 0; i < t.size(); i += charLength(t, i)) ++chars;
-    for (std::size_t i = 0; i < gbk.size() && chars < paceLimit; ++chars) {
+    for (std::size_t i = 0; i < gbk.size() && chars < paceTextLimit; ++chars) {
         const std::size_t len = charLength(gbk, i);
         t.append(gbk, i, len);
         i += len;
     }
-    onPaceTextChanged(state_);
+    onControlEvent(state_, Control::paceBox, ControlEvent::textChanged);
 }
 
 void FakePlatform::clearPaceText() {
-    texts[Control::edit2].clear();
-    onPaceTextChanged(state_);
+    texts[Control::paceBox].clear();
+    onControlEvent(state_, Control::paceBox, ControlEvent::textChanged);
 }
 
 void FakePlatform::moveSlider(std::int32_t position) {
     slider = std::clamp(position, sliderMin, sliderMax);
-    onPaceSliderMoved(state_);
+    onControlEvent(state_, Control::paceSlider, ControlEvent::sliderMoved);
 }
 
 void FakePlatform::click(Control button) {
     if (disabled[button]) return;
-    switch (button) {
-        case Control::button3: onFastestClicked(state_); break;
-        case Control::button7: onTestClicked(state_); break;
-        case Control::button2: classifyBoard(state_); break;
-        case Control::button1: captureTarget(state_); break;
-        case Control::checkBox1: checked = !checked; break;
-        default: break;
-    }
+    if (button == Control::autoStopBox) checked = !checked;  // the box ticks itself
+    onControlEvent(state_, button, ControlEvent::clicked);
 }
 
 void FakePlatform::pressF4() {
-    if (registeredHotkey != 0) onHotkey(state_, registeredHotkey, 0);
+    if (registeredHotkey != 0) onHotkeyEvent(state_, registeredHotkey);
 }
 
 void FakePlatform::advance(double ms) {
@@ -261,7 +248,7 @@ void FakePlatform::advance(double ms) {
         clockMs = std::max(clockMs, nextTickAt_);
         const double due = nextTickAt_;
         const int schedules = timerSchedules;
-        onTick(state_);
+        onTimerEvent(state_);
         if (timerSchedules != schedules) continue;  // the tick stopped or restarted the timer
         // Ticks that fell due while the handler ran are merged into one, as window timers do.
         nextTickAt_ = std::max(due + timerRunningPeriod, clockMs);

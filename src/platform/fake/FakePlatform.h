@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/HandWatch.h"
-#include "platform/Platform.h"
+#include "control/HandWatch.h"
+#include "control/Platform.h"
 #include "screen/Bitmap.h"
 
 struct AppState;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "control/AppState.h"
 #include "platform/win32/WideText.h"
 #include "utils/FatalError.h"
 
@@ -15,7 +16,7 @@ void Win32Platform::stopEverythingRunning() {
     // The box runs a message loop of its own, which goes on dispatching to the control
     // window: F4, the timer and the controls must reach no handler any more, on a state
     // that has just failed.
-    ended_ = true;
+    state_.run.ended = true;
     if (hotkeyWindow_) UnregisterHotKey(asHwnd(hotkeyWindow_), hotkeyId_);
     hotkeyWindow_ = nullptr;
     controls_.setTimer(0);

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "platform/AbsoluteInput.h"
+#include "screen/AbsoluteInput.h"
 #include "platform/win32/MouseWatch.h"
 #include "platform/win32/Wine.h"
 

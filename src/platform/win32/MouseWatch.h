@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "autoplay/HandWatch.h"
+#include "control/HandWatch.h"
 
 namespace win {
 

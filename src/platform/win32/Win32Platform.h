@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "control/Platform.h"
 
 struct AppState;
 namespace win {
@@ -41,7 +41,7 @@ public:
     void setTimer(std::int32_t period) override;
     void setCaption(const std::string& utf8) override;
     WindowHandle window() override { return window_; }
-    WindowHandle hotkeyReceiver() override { return handle(Control::label1); }
+    WindowHandle hotkeyReceiver() override { return handle(Control::hotkeyLabel); }
 
     WindowHandle handle(Control control) const {
         return controls_[static_cast<std::size_t>(control)];
@@ -51,7 +51,7 @@ private:
     friend class Win32Platform;
     friend struct Win32Messages;
 
-    static constexpr std::size_t controlCount = static_cast<std::size_t>(Control::button1) + 1;
+    static constexpr std::size_t controlCount = static_cast<std::size_t>(Control::captureButton) + 1;
 
     void* window_ = nullptr;
     std::array<void*, controlCount> controls_{};
@@ -113,7 +113,6 @@ private:
     bool fineTimer_ = false;
     void* hotkeyWindow_ = nullptr;  // where F4 is registered, under hotkeyId_
     int hotkeyId_ = 0;
-    bool ended_ = false;  // after a fatal error
 };
 
 // Shows `text` (UTF-8) in an error box without owner and ends the process with exit code

@@ -5,9 +5,9 @@
 #endif
 #include <windows.h>
 
-#include "AppState.h"
+#include "control/AppState.h"
 #include "platform/win32/Win32Platform.h"
-#include "ui/StartUp.h"
+#include "control/StartUp.h"
 #include "utils/FatalError.h"
 
 // WinMain rather than wWinMain: the program takes no command line, and this entry needs

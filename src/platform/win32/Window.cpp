@@ -8,15 +8,12 @@
 
 #include <cstddef>
 
-#include "AppState.h"
-#include "autoplay/Tick.h"
+#include "control/AppState.h"
+#include "control/Events.h"
 #include "platform/win32/MouseWatch.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/resources/resource.h"
-#include "screen/Capture.h"
-#include "screen/TileClassifier.h"
-#include "ui/ControlWindow.h"
-#include "ui/Hotkey.h"
+#include "control/ControlWindow.h"
 
 using win::asHwnd;
 using win::gbkCodePage;
@@ -55,21 +52,21 @@ constexpr DWORD editBox = childStyle | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
 // lies on top (标签4 reaches under 选择框1). The last four lie outside the client area on
 // purpose: they exist for their events only.
 const ControlLayout controlLayouts[] = {
-    {Control::checkBox1, L"BUTTON", L"扫描完消完后自动停止",
+    {Control::autoStopBox, L"BUTTON", L"扫描完消完后自动停止",
      childStyle | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE | BS_VCENTER, 0, 168, 32, 96, 24},
-    {Control::button3, L"BUTTON", L"秒杀", pushButton, 0, 200, 64, 56, 24},
-    {Control::label2, L"STATIC",
+    {Control::fastestButton, L"BUTTON", L"秒杀", pushButton, 0, 200, 64, 56, 24},
+    {Control::hintLabel, L"STATIC",
      L"F4开始消，（如果要修改速度，请先停止消。）\r\n速度过快可能消得不完全，重新再点F4即可。",
      label, 0, 16, 96, 256, 24},
-    {Control::edit1, L"EDIT", L"1", editBox | ES_READONLY, WS_EX_CLIENTEDGE, 8, 12, 56, 20},
-    {Control::label4, L"STATIC", L"秒消一对。\r\n\r\n毫秒消一对。", label, 0, 70, 16, 144, 48},
-    {Control::slider1, TRACKBAR_CLASSW, L"",
+    {Control::secondsBox, L"EDIT", L"", editBox | ES_READONLY, WS_EX_CLIENTEDGE, 8, 12, 56, 20},
+    {Control::unitsLabel, L"STATIC", L"秒消一对。\r\n\r\n毫秒消一对。", label, 0, 70, 16, 144, 48},
+    {Control::paceSlider, TRACKBAR_CLASSW, L"",
      childStyle | WS_TABSTOP | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS, 0, 2, 64, 176, 24},
-    {Control::edit2, L"EDIT", L"1000", editBox, WS_EX_CLIENTEDGE, 8, 37, 56, 19},
-    {Control::button7, L"BUTTON", L"测试", outOfSightButton, 0, 984, 888, 96, 32},
-    {Control::label1, L"STATIC", L"", label | WS_BORDER, 0, 448, 264, 56, 32},
-    {Control::button2, L"BUTTON", L"分析图块方阵", outOfSightButton, 0, 976, 840, 112, 40},
-    {Control::button1, L"BUTTON", L"抓图到文件", outOfSightButton, 0, 976, 792, 112, 40},
+    {Control::paceBox, L"EDIT", L"", editBox, WS_EX_CLIENTEDGE, 8, 37, 56, 19},
+    {Control::testButton, L"BUTTON", L"测试", outOfSightButton, 0, 984, 888, 96, 32},
+    {Control::hotkeyLabel, L"STATIC", L"", label | WS_BORDER, 0, 448, 264, 56, 32},
+    {Control::classifyButton, L"BUTTON", L"分析图块方阵", outOfSightButton, 0, 976, 840, 112, 40},
+    {Control::captureButton, L"BUTTON", L"抓图到文件", outOfSightButton, 0, 976, 792, 112, 40},
 };
 
 // Marks the writes that the program makes itself: the notifications they cause are not
@@ -100,22 +97,23 @@ struct Win32Messages {
         auto is = [&](Control control, LPARAM handle) {
             return handle != 0 && reinterpret_cast<HWND>(handle) == asHwnd(controls.handle(control));
         };
-        // The logic's handlers need the window to be complete and handed over.
-        const bool live = controls.window_ == window && state.controls != nullptr && !platform.ended_;
+        // Events of this window only; the control logic decides whether it takes them.
+        const bool ours = controls.window_ == window;
+        auto control = [&](Control c, ControlEvent event) {
+            if (ours) onControlEvent(state, c, event);
+            return 0;
+        };
 
         switch (message) {
         case WM_COMMAND: {
-            if (!live) break;
             const UINT code = HIWORD(wParam);
-            if (code == EN_CHANGE && is(Control::edit2, lParam)) {
-                if (controls.programWrites_ == 0) onPaceTextChanged(state);
-                return 0;
-            }
+            // The program's own writes raise their events in the control logic itself.
+            if (code == EN_CHANGE && is(Control::paceBox, lParam))
+                return controls.programWrites_ == 0 ? control(Control::paceBox, ControlEvent::textChanged) : 0;
             if (code == BN_CLICKED) {
-                if (is(Control::button3, lParam)) onFastestClicked(state);
-                else if (is(Control::button7, lParam)) onTestClicked(state);
-                else if (is(Control::button2, lParam)) classifyBoard(state);
-                else if (is(Control::button1, lParam)) captureTarget(state);
+                for (Control c : {Control::fastestButton, Control::testButton, Control::classifyButton,
+                                  Control::captureButton})
+                    if (is(c, lParam)) return control(c, ControlEvent::clicked);
                 return 0;
             }
             break;
@@ -123,29 +121,28 @@ struct Win32Messages {
         case WM_HSCROLL:
             // Every move by the user, each step of a drag included; the end-of-move
             // notice is not a move.
-            if (live && is(Control::slider1, lParam) && LOWORD(wParam) != TB_ENDTRACK &&
-                controls.programWrites_ == 0)
-                onPaceSliderMoved(state);
+            if (is(Control::paceSlider, lParam) && LOWORD(wParam) != TB_ENDTRACK && controls.programWrites_ == 0)
+                control(Control::paceSlider, ControlEvent::sliderMoved);
             return 0;
         case WM_TIMER:
-            if (live && wParam == autoClickTimerId) {
-                onTick(state);
+            if (wParam == autoClickTimerId) {
+                if (ours) onTimerEvent(state);
                 return 0;
             }
             break;
         case WM_HOTKEY:
-            if (live) onHotkey(state, static_cast<std::int32_t>(wParam), 0);
+            if (ours) onHotkeyEvent(state, static_cast<std::int32_t>(wParam));
             return 0;
         case WM_DISPLAYCHANGE:
             platform.monitorsKnown_ = false;  // monitors came, went or changed
             break;
         case win::handInputMessage:
-            if (live) onHandInput(state, win::MouseWatch::handInputOf(wParam, lParam));
+            if (ours) onHandEvent(state, win::MouseWatch::handInputOf(wParam, lParam));
             return 0;
         case WM_CTLCOLORSTATIC: {
             // Labels: dialog colour behind, text drawn without a background of its own.
-            const bool isLabel = is(Control::label1, lParam) || is(Control::label2, lParam) ||
-                                 is(Control::label4, lParam);
+            const bool isLabel = is(Control::hotkeyLabel, lParam) || is(Control::hintLabel, lParam) ||
+                                 is(Control::unitsLabel, lParam);
             if (isLabel) {
                 HDC dc = reinterpret_cast<HDC>(wParam);
                 SetBkMode(dc, TRANSPARENT);
@@ -153,7 +150,7 @@ struct Win32Messages {
                 return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
             }
             // The read-only 编辑框1 is black on white like 编辑框2, unless it is locked.
-            if (is(Control::edit1, lParam) && IsWindowEnabled(reinterpret_cast<HWND>(lParam))) {
+            if (is(Control::secondsBox, lParam) && IsWindowEnabled(reinterpret_cast<HWND>(lParam))) {
                 HDC dc = reinterpret_cast<HDC>(wParam);
                 SetBkColor(dc, GetSysColor(COLOR_WINDOW));
                 SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -193,8 +190,7 @@ struct Win32Messages {
     }
 
     static void hotkey(Win32Platform& platform, WPARAM id) {
-        if (platform.state_.controls != nullptr && !platform.ended_)
-            onHotkey(platform.state_, static_cast<std::int32_t>(id), 0);
+        onHotkeyEvent(platform.state_, static_cast<std::int32_t>(id));
     }
 };
 
@@ -249,13 +245,13 @@ void Win32Controls::setText(Control edit, const std::string& gbk) {
 }
 
 std::int32_t Win32Controls::sliderPosition() {
-    HWND slider = asHwnd(handle(Control::slider1));
+    HWND slider = asHwnd(handle(Control::paceSlider));
     if (!slider) return 0;
     return static_cast<std::int32_t>(SendMessageW(slider, TBM_GETPOS, 0, 0));
 }
 
 void Win32Controls::setSliderPosition(std::int32_t position) {
-    HWND slider = asHwnd(handle(Control::slider1));
+    HWND slider = asHwnd(handle(Control::paceSlider));
     if (!slider) return;
     ProgramWrite write(programWrites_);
     SendMessageW(slider, TBM_SETPOS, TRUE, position);
@@ -367,19 +363,23 @@ Controls* Win32Platform::createControlWindow() {
         controls_.controls_[static_cast<std::size_t>(layout.control)] = child;
     }
 
-    SendMessageW(asHwnd(controls_.handle(Control::checkBox1)), BM_SETCHECK, BST_CHECKED, 0);
+    // How the window starts, as the control logic has it.
+    SetWindowTextW(asHwnd(controls_.handle(Control::secondsBox)), toWide(gbkCodePage, initialSecondsText).c_str());
+    SetWindowTextW(asHwnd(controls_.handle(Control::paceBox)), toWide(gbkCodePage, initialPaceText).c_str());
+    SendMessageW(asHwnd(controls_.handle(Control::autoStopBox)), BM_SETCHECK,
+                 initialAutoStop ? BST_CHECKED : BST_UNCHECKED, 0);
 
-    HWND slider = asHwnd(controls_.handle(Control::slider1));
+    HWND slider = asHwnd(controls_.handle(Control::paceSlider));
     SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(sliderMin, sliderMax));
     SendMessageW(slider, TBM_SETTICFREQ, 1, 0);
     SendMessageW(slider, TBM_SETLINESIZE, 0, 1);
     SendMessageW(slider, TBM_SETPAGESIZE, 0, 100);
-    SendMessageW(slider, TBM_SETPOS, TRUE, sliderMax);
+    SendMessageW(slider, TBM_SETPOS, TRUE, initialSliderPosition);
 
-    HWND paceEdit = asHwnd(controls_.handle(Control::edit2));
-    SendMessageW(paceEdit, EM_SETLIMITTEXT, 4, 0);
+    HWND paceEdit = asHwnd(controls_.handle(Control::paceBox));
+    SendMessageW(paceEdit, EM_SETLIMITTEXT, paceTextLimit, 0);
     SetWindowSubclass(paceEdit, paceEditProc, 1, 0);
-    SetWindowSubclass(asHwnd(controls_.handle(Control::label1)), hotkeyLabelProc, 1,
+    SetWindowSubclass(asHwnd(controls_.handle(Control::hotkeyLabel)), hotkeyLabelProc, 1,
                       reinterpret_cast<DWORD_PTR>(this));
     controls_.focus_ = paceEdit;
     return &controls_;

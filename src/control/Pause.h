@@ -2,7 +2,7 @@
 // Why the clicking holds a pair back while auto-clicking runs. One reason at a time, and
 // each has one caption: the tick decides the reason, this table says what the user reads.
 
-#include "ui/ControlWindow.h"
+#include "control/ControlWindow.h"
 
 struct AppState;
 
@@ -31,3 +31,6 @@ const char* pauseCaption(PauseReason reason);
 
 // Sets the reason; the caption is written only when the reason changes, not at every tick.
 void setPause(AppState& state, PauseReason reason);
+// Forgets any pause and writes `caption`: at every start and stop. With setPause the one
+// writer of the pause.
+void clearPause(AppState& state, const char* caption);

@@ -3,16 +3,13 @@
 #include <cstdint>
 
 #include "board/Board.h"
+#include "screen/ScreenGeometry.h"
 
 struct AppState;
-
-struct ScreenPoint {
-    std::int32_t x, y;
-    bool operator==(const ScreenPoint&) const = default;
-};
+struct GameWindow;
 
 // Screen point of a cell, from the game window's rectangle as last read (targetRect).
-ScreenPoint clickPoint(const AppState& state, CellPoint cell);
+ScreenPoint clickPoint(const GameWindow& window, CellPoint cell);
 // False when Windows refused the click.
 bool clickTile(AppState& state, CellPoint cell);
 // First cell, a 10 ms pause (no messages handled), second cell. True when both clicks

@@ -1,22 +1,7 @@
-#include "autoplay/Tick.h"
+#include "board/PairSearch.h"
 
 #include <algorithm>
 #include <array>
-
-#include "AppState.h"
-#include "autoplay/Clicks.h"
-#include "autoplay/GameView.h"
-#include "autoplay/ReadAgain.h"
-#include "ui/ControlWindow.h"
-
-std::vector<CellPoint> collectCandidates(const Board& board, std::int32_t n, TileKind k) {
-    std::vector<CellPoint> candidates;
-    for (std::int32_t y = 1; y <= Board::rows; ++y)
-        for (std::int32_t x = 1; x <= Board::columns; ++x)
-            if (cellNumber(x, y) > n && board.cellAt(cellNumber(x, y)).kind == k)
-                candidates.push_back({x, y});
-    return candidates;
-}
 
 namespace {
 
@@ -149,76 +134,3 @@ bool findPair(const Board& board, CellPoint& first, CellPoint& second) {
     return false;
 }
 
-namespace {
-
-// The same state as F4's stop, with the timer stopped first: no tick comes after this one.
-void stopFromTick(AppState& state, const char* caption) {
-    setTimerPeriod(state, 0);
-    for (Control c : paceControls) state.controls->setDisabled(c, false);
-    state.pause = PauseReason::none;
-    state.controls->setCaption(caption);
-}
-
-// Why the game cannot be clicked or read now, the person first; none when it can.
-PauseReason reasonToWait(AppState& state, GameView view) {
-    if (handAtMouse(state, state.platform->nowMs())) return PauseReason::hand;
-    switch (view) {
-    case GameView::invisible: return PauseReason::gameInvisible;
-    case GameView::covered: return PauseReason::gameCovered;
-    default: return PauseReason::none;
-    }
-}
-
-// Whether the tick may act on the game as `view` shows it. A game that is gone stops the
-// clicking; a reason to wait pauses it, with its caption, until a later tick.
-bool mayGoOn(AppState& state, GameView view) {
-    if (view == GameView::gone) {
-        stopFromTick(state, text::gameNotFoundCaption);
-        return false;
-    }
-    if (const PauseReason reason = reasonToWait(state, view); reason != PauseReason::none) {
-        setPause(state, reason);
-        return false;
-    }
-    return true;
-}
-
-// Clicks the pair unless the game cannot take it now; a pair held back stays on the Board
-// and a later tick tries again.
-void playPair(AppState& state, CellPoint a, CellPoint b) {
-    if (!mayGoOn(state, lookAtGame(state, a, b))) return;
-    if (!clickPair(state, a, b)) {
-        setPause(state, PauseReason::inputRefused);
-        return;
-    }
-    setPause(state, PauseReason::none);
-    // Marked removed once the clicks went in, whether or not the game took them: when the
-    // model runs out, the game is read again.
-    state.board.cellAt(cellNumber(a.x, a.y)).kind = 0;
-    state.board.cellAt(cellNumber(b.x, b.y)).kind = 0;
-    ++state.pairsSinceReading;
-    state.lastPairMs = state.platform->nowMs();
-}
-
-}  // namespace
-
-void onTick(AppState& state) {
-    CellPoint a{}, b{};
-    if (findPair(state.board, a, b)) {
-        playPair(state, a, b);
-        return;
-    }
-    // The model has no pair left. If pairs were clicked since the board was read, the game
-    // may still have some (clicks it missed, tiles it rearranged): it is read once more.
-    if (mayHavePartedFromGame(state)) {
-        if (!gameHasSettled(state, state.platform->nowMs())) return;  // nothing meanwhile
-        if (!mayGoOn(state, lookAtBoard(state))) return;
-        setPause(state, PauseReason::none);
-        if (readGameAgain(state) && findPair(state.board, a, b)) {
-            playPair(state, a, b);
-            return;
-        }
-    }
-    if (!state.controls->isChecked(Control::checkBox1)) return;  // keep ticking, clicking nothing
-    stopFromTick(state, text::stoppedCaption);
-}

@@ -1,9 +1,6 @@
-#include "autoplay/ReadAgain.h"
+#include "screen/Readings.h"
 
 #include <vector>
-
-#include "AppState.h"
-#include "screen/TileClassifier.h"
 
 namespace {
 struct Picture {
@@ -47,34 +44,3 @@ Reading compareReadings(const Board& previous, const Board& next, const ByteBuff
                                                                                 : Reading::other;
 }
 
-bool mayHavePartedFromGame(const AppState& state) { return state.pairsSinceReading > 0; }
-
-bool gameHasSettled(const AppState& state, std::int64_t nowMs) {
-    return nowMs - state.lastPairMs >= readAgainAfterMs;
-}
-
-bool readGameAgain(AppState& state) {
-    state.pairsSinceReading = 0;
-    state.screenImage.clear();
-    state.screenImage.loadBmp(state.platform->captureWindowImage(state.targetWindow));
-    // No picture: nothing to compare, and nothing to learn a blank from.
-    if (state.screenImage.bitDepth() < 0) return false;
-    Board reading;
-    std::int32_t kinds = 0;
-    classifyCapture(state.screenImage, state.blankPattern, kinds, reading);
-    switch (compareReadings(state.board, reading, state.blankPattern)) {
-    case Reading::furtherOn:
-        state.unchangedReadings = 0;
-        break;
-    case Reading::unchanged:
-        if (!state.readWhileClicking || state.unchangedReadings >= unchangedReadingsAllowed) return false;
-        ++state.unchangedReadings;
-        break;
-    case Reading::other:
-        return false;
-    }
-    state.readWhileClicking = true;
-    state.board = std::move(reading);
-    state.kindCounter = kinds;
-    return true;
-}

@@ -1,11 +1,11 @@
-#include "ui/Hotkey.h"
+#include "control/StartStop.h"
 
-#include "AppState.h"
-#include "autoplay/GameView.h"
-#include "screen/Capture.h"
+#include "control/AppState.h"
+#include "control/GameView.h"
+#include "control/ReadGame.h"
 #include "screen/TileClassifier.h"
-#include "ui/ControlWindow.h"
-#include "ui/Conversions.h"
+#include "control/ControlWindow.h"
+#include "utils/Conversions.h"
 
 void onWindowCreated(AppState& state) {
     Platform& platform = *state.platform;
@@ -17,13 +17,13 @@ void onWindowCreated(AppState& state) {
     const std::int32_t left = platform.screenWidth() - width;
     if (r.left != left || r.top != 0) platform.moveWindow(window, left, 0, width, height);
 
-    state.hotkeyId = platform.registerHotkey(window, f4HotkeyId) ? f4HotkeyId : 0;
+    state.run.hotkeyId = platform.registerHotkey(window, f4HotkeyId) ? f4HotkeyId : 0;
 }
 
 void onHotkey(AppState& state, std::int32_t id, std::int32_t /*second*/) {
     captureTarget(state);
-    classifyBoard(state);
-    if (id != state.hotkeyId) return;
+    classifyBoard(state.reading);
+    if (id != state.run.hotkeyId) return;
     if (timerPeriod(state) != 0)
         stopAutoClick(state);
     else
@@ -36,7 +36,7 @@ void startAutoClick(AppState& state) {
     // was not read; and a game with higher rights would drop every click. A pace of 0 or
     // less would lock the controls with nothing running. None of these starts; the pace
     // controls stay usable.
-    switch (reachGame(*state.platform, state.targetWindow)) {
+    switch (reachGame(*state.platform, state.game.targetWindow)) {
     case GameReach::notFound:
         state.controls->setCaption(text::gameNotFoundCaption);
         return;
@@ -50,25 +50,24 @@ void startAutoClick(AppState& state) {
         break;
     }
     Rect rect;
-    if (state.screenImage.bitDepth() < 0 || !state.platform->windowRect(state.targetWindow, rect)) {
+    if (state.reading.screenImage.bitDepth() < 0 || !state.platform->windowRect(state.game.targetWindow, rect)) {
         state.controls->setCaption(text::gameHiddenCaption);  // the capture failed
         return;
     }
-    state.targetRect = rect;
-    const std::int32_t period = textToInt(state.controls->text(Control::edit2));
+    state.game.targetRect = rect;
+    const std::int32_t period = textToInt(state.controls->text(Control::paceBox));
     if (period <= 0) {
         state.controls->setCaption(text::stoppedCaption);
         return;
     }
     setTimerPeriod(state, period);
     for (Control c : paceControls) state.controls->setDisabled(c, true);
-    state.pause = PauseReason::none;
-    state.controls->setCaption(text::startedCaption);
+    clearPause(state, text::startedCaption);
 }
 
-void stopAutoClick(AppState& state) {
-    for (Control c : paceControls) state.controls->setDisabled(c, false);
-    state.pause = PauseReason::none;
-    state.controls->setCaption(text::stoppedCaption);
+void stopAutoClick(AppState& state, const char* caption) {
+    // The timer first: no tick comes after this.
     setTimerPeriod(state, 0);
+    for (Control c : paceControls) state.controls->setDisabled(c, false);
+    clearPause(state, caption);
 }

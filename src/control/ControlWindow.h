@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Platform.h"
+#include "control/Platform.h"
 
 struct AppState;
 
@@ -18,7 +18,7 @@ inline constexpr const char* gameNotFoundCaption = "未找到游戏窗口";
 inline constexpr const char* gameHiddenCaption = "游戏窗口不可见";  // F4: minimised, hidden, no picture
 inline constexpr const char* needAdminCaption = "请以管理员身份运行 Morvane";  // F4: game has higher rights
 }  // namespace text
-// While started, the caption tells why the clicking pauses: autoplay/Pause.h.
+// While started, the caption tells why the clicking pauses: control/Pause.h.
 
 inline constexpr std::int32_t sliderMin = 1;
 inline constexpr std::int32_t sliderMax = 1000;
@@ -46,5 +46,5 @@ void onFastestClicked(AppState& state);   // 按钮3
 void onTestClicked(AppState& state);      // 按钮7
 
 // The controls that are locked while auto-clicking runs, in the order they are locked.
-inline constexpr Control paceControls[] = {Control::button3, Control::edit1, Control::edit2,
-                                           Control::slider1};
+inline constexpr Control paceControls[] = {Control::fastestButton, Control::secondsBox, Control::paceBox,
+                                           Control::paceSlider};

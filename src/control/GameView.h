@@ -2,9 +2,9 @@
 // Where the game window is now, looked at right before the clicks of a pair and at F4:
 // the tool injects input, and a click must never reach a program the user did not point
 // it at.
-#include "autoplay/Clicks.h"
+#include "control/Clicks.h"
 #include "board/Board.h"
-#include "platform/Platform.h"
+#include "control/Platform.h"
 
 struct AppState;
 

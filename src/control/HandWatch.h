@@ -5,7 +5,8 @@
 #include <array>
 #include <cstdint>
 
-struct AppState;
+class Platform;
+
 
 struct HandInput {
     enum class Kind { motion, buttonDown, buttonUp, wheel };
@@ -37,10 +38,10 @@ struct HandWatch {
 };
 
 // A mouse event of the desktop, as the platform saw it.
-void onHandInput(AppState& state, const HandInput& input);
+void onHandInput(HandWatch& hand, const HandInput& input);
 // The tool clicked here: the echo of this point is the tool's own.
-void noteOwnClick(AppState& state, std::int32_t x, std::int32_t y, std::int64_t timeMs);
+void noteOwnClick(HandWatch& hand, std::int32_t x, std::int32_t y, std::int64_t timeMs);
 // Whether the person is using the mouse now: a button held, or input within handStillMs.
 // A button that seems held is checked with the platform first: its release may have
 // passed unseen, and is taken as happening now.
-bool handAtMouse(AppState& state, std::int64_t nowMs);
+bool handAtMouse(HandWatch& hand, Platform& platform, std::int64_t nowMs);

@@ -1,6 +1,6 @@
-#include "autoplay/HandWatch.h"
+#include "control/HandWatch.h"
 
-#include "AppState.h"
+#include "control/Platform.h"
 
 namespace {
 bool echoOfOwnClick(const HandWatch& hand, const HandInput& input) {
@@ -12,9 +12,8 @@ bool echoOfOwnClick(const HandWatch& hand, const HandInput& input) {
 }
 }  // namespace
 
-void onHandInput(AppState& state, const HandInput& input) {
+void onHandInput(HandWatch& hand, const HandInput& input) {
     if (input.own) return;
-    HandWatch& hand = state.hand;
     switch (input.kind) {
     case HandInput::Kind::motion:
         if (echoOfOwnClick(hand, input)) return;
@@ -32,16 +31,14 @@ void onHandInput(AppState& state, const HandInput& input) {
     hand.lastMs = input.timeMs;
 }
 
-void noteOwnClick(AppState& state, std::int32_t x, std::int32_t y, std::int64_t timeMs) {
-    HandWatch& hand = state.hand;
+void noteOwnClick(HandWatch& hand, std::int32_t x, std::int32_t y, std::int64_t timeMs) {
     for (std::size_t i = hand.ownClicks.size() - 1; i > 0; --i) hand.ownClicks[i] = hand.ownClicks[i - 1];
     hand.ownClicks[0] = {x, y, timeMs};
     if (hand.ownClickCount < static_cast<int>(hand.ownClicks.size())) ++hand.ownClickCount;
 }
 
-bool handAtMouse(AppState& state, std::int64_t nowMs) {
-    HandWatch& hand = state.hand;
-    if (hand.buttonHeld && !state.platform->mouseButtonDown()) {
+bool handAtMouse(HandWatch& hand, Platform& platform, std::int64_t nowMs) {
+    if (hand.buttonHeld && !platform.mouseButtonDown()) {
         hand.buttonHeld = false;
         hand.lastMs = nowMs;
     }

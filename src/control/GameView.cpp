@@ -1,7 +1,7 @@
-#include "autoplay/GameView.h"
+#include "control/GameView.h"
 
-#include "AppState.h"
-#include "platform/GameGeometry.h"
+#include "control/AppState.h"
+#include "screen/GameGeometry.h"
 
 namespace {
 // Parents and owners nest only so deep; a longer chain is not the game's.
@@ -27,11 +27,11 @@ namespace {
 // window's rectangle now into targetRect.
 GameView lookAtWindow(AppState& state) {
     Platform& platform = *state.platform;
-    const WindowHandle game = state.targetWindow;
+    const WindowHandle game = state.game.targetWindow;
     Rect rect;
     if (!game || !platform.windowRect(game, rect)) return GameView::gone;
     if (!showsOnScreen(platform, game)) return GameView::invisible;
-    state.targetRect = rect;
+    state.game.targetRect = rect;
     // A disabled game has a modal dialog of its own open: a click on the board is lost,
     // one on the dialog would press its buttons, and the dialog may be drawn over the board.
     if (!platform.isEnabled(game)) return GameView::covered;
@@ -42,19 +42,19 @@ GameView lookAtWindow(AppState& state) {
 GameView lookAtGame(AppState& state, CellPoint first, CellPoint second) {
     if (const GameView view = lookAtWindow(state); view != GameView::clickable) return view;
     for (CellPoint cell : {first, second})
-        if (!clickReachesGame(*state.platform, state.targetWindow, clickPoint(state, cell)))
+        if (!clickReachesGame(*state.platform, state.game.targetWindow, clickPoint(state.game, cell)))
             return GameView::covered;
     return GameView::clickable;
 }
 
 GameView lookAtBoard(AppState& state) {
     if (const GameView view = lookAtWindow(state); view != GameView::clickable) return view;
-    const Rect& rect = state.targetRect;
+    const Rect& rect = state.game.targetRect;
     for (std::int32_t row = 1; row <= game::rows; ++row)
         for (std::int32_t column = 1; column <= game::columns; ++column) {
             const ScreenPoint centre{rect.left + game::tileLeft(column) + game::tileWidth / 2,
                                      rect.top + game::tileTop(row) + game::tileHeight / 2};
-            if (!clickReachesGame(*state.platform, state.targetWindow, centre)) return GameView::covered;
+            if (!clickReachesGame(*state.platform, state.game.targetWindow, centre)) return GameView::covered;
         }
     return GameView::clickable;
 }

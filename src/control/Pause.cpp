@@ -1,6 +1,6 @@
-#include "autoplay/Pause.h"
+#include "control/Pause.h"
 
-#include "AppState.h"
+#include "control/AppState.h"
 
 const char* pauseCaption(PauseReason reason) {
     for (const PauseCaption& p : pauseCaptions)
@@ -9,7 +9,12 @@ const char* pauseCaption(PauseReason reason) {
 }
 
 void setPause(AppState& state, PauseReason reason) {
-    if (state.pause == reason) return;
-    state.pause = reason;
+    if (state.run.pause == reason) return;
+    state.run.pause = reason;
     state.controls->setCaption(pauseCaption(reason));
+}
+
+void clearPause(AppState& state, const char* caption) {
+    state.run.pause = PauseReason::none;
+    state.controls->setCaption(caption);
 }

@@ -1,8 +1,8 @@
-#include "ui/StartUp.h"
+#include "control/StartUp.h"
 
-#include "AppState.h"
-#include "ui/ControlWindow.h"
-#include "ui/Hotkey.h"
+#include "control/AppState.h"
+#include "control/ControlWindow.h"
+#include "control/StartStop.h"
 #include "utils/FatalError.h"
 
 int startUp(AppState& state, Platform& platform) {
@@ -21,11 +21,11 @@ int startUp(AppState& state, Platform& platform) {
 void cleanUp(AppState& state) {
     // The window closed while auto-clicking ran: its timer died with it, and what the
     // platform held for the clicking is given back here.
-    if (state.timerPeriod != 0 && state.platform) holdWhileRunning(state, false);
-    state.timerPeriod = 0;
-    state.board.clear();
-    state.targetRect = {};
-    state.screenImage.clear();
-    ByteBuffer().swap(state.blankPattern);
+    if (state.run.timerPeriod != 0 && state.platform) holdWhileRunning(state, false);
+    state.run.timerPeriod = 0;
+    state.reading.board.clear();
+    state.game.targetRect = {};
+    state.reading.screenImage.clear();
+    ByteBuffer().swap(state.reading.blankPattern);
     state.controls = nullptr;
 }

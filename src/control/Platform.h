@@ -6,16 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/ScreenGeometry.h"
 #include "utils/ByteBuffer.h"
 
 using WindowHandle = void*;
 
 class Controls;
-
-struct Rect {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const Rect&) const = default;
-};
 
 // The system services: window lookup, capture, input, placement, hotkey, the fatal box.
 class Platform {
@@ -84,21 +80,21 @@ public:
     virtual void runMessageLoop() = 0;
 };
 
-// The controls of the tool's own window. Each control is named as the window
-// describes it. Writes here raise no event: the handlers that follow a write are run
-// by the control logic itself (ui/ControlWindow), the same way on every platform.
+// The controls of the tool's own window, named by what they are for (the window's own
+// names beside them). Writes here raise no event: the handlers that follow a write are run
+// by the control logic itself (control/ControlWindow), the same way on every platform.
 enum class Control {
-    checkBox1,  // 选择框1: auto stop
-    button3,    // 按钮3: fastest pace
-    label2,     // 标签2: hint
-    edit1,      // 编辑框1: seconds per pair (read-only)
-    label4,     // 标签4: units
-    slider1,    // 滑块条1: pace
-    edit2,      // 编辑框2: milliseconds per pair
-    button7,    // 按钮7: test (out of sight)
-    label1,     // 标签1: hotkey receiver (out of sight)
-    button2,    // 按钮2: classify (out of sight)
-    button1,    // 按钮1: capture (out of sight)
+    autoStopBox,     // 选择框1: stop by itself when no pair is left
+    fastestButton,   // 按钮3: the fastest pace
+    hintLabel,       // 标签2: the two-line hint
+    secondsBox,      // 编辑框1: seconds per pair (read-only)
+    unitsLabel,      // 标签4: the units
+    paceSlider,      // 滑块条1: the pace
+    paceBox,         // 编辑框2: milliseconds per pair
+    testButton,      // 按钮7: test (out of sight)
+    hotkeyLabel,     // 标签1: hotkey receiver (out of sight)
+    classifyButton,  // 按钮2: classify (out of sight)
+    captureButton,   // 按钮1: capture (out of sight)
 };
 
 class Controls {

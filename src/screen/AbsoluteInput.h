@@ -6,7 +6,7 @@
 // left + dx * width / 65536 and top + dy * height / 65536, rounded down.
 #include <cstdint>
 
-#include "platform/Platform.h"
+#include "screen/ScreenGeometry.h"
 
 struct AbsoluteInputPoint {
     std::int32_t dx = 0, dy = 0;

@@ -1,4 +1,4 @@
-#include "platform/AbsoluteInput.h"
+#include "screen/AbsoluteInput.h"
 
 #include <algorithm>
 
