@@ -90,12 +90,13 @@ inline Grid randomBoard(std::uint64_t seed, int kinds, int tiles) {
 }
 
 // Whether a path of horizontal and vertical segments with at most two turns joins the two
-// cells through empty cells. The path may leave the board by one ring of cells all round.
-inline bool linkable(const Grid& grid, int c1, int r1, int c2, int r2) {
+// cells through empty cells. With `ring` the path may leave the board by one ring of cells
+// all round; without, it stays on the board.
+inline bool linkable(const Grid& grid, int c1, int r1, int c2, int r2, bool ring = true) {
     if (c1 == c2 && r1 == r2) return false;
     constexpr int w = columns + 2, h = rows + 2;
     auto passable = [&](int x, int y) {
-        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return true;
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return ring;
         return grid[indexOf(x, y)] == 0;
     };
     std::array<bool, w * h> reached{};

@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from collections import Counter
 from board_log import CLICK_RE, Failure, cell_xy, check, linkable, win_path
 
 COLUMNS, ROWS = 19, 11
@@ -60,8 +61,34 @@ def parse_board(line):
     return numbers
 
 
-def replay(lines, pos, size):
-    """Checks the log's shape and every click's answer against the rules. Returns a summary."""
+def cells_of(grid):
+    return {i for i, k in enumerate(grid) if k}
+
+
+def check_rearranged(before, after, ring):
+    """A rearrangement: the same tiles on the same cells, and now a pair can be joined."""
+    check(cells_of(after) == cells_of(before) and sorted(after) == sorted(before),
+          f"the rearranged board {after} is not the tiles of {before} on their cells")
+    check(first_linkable_pair(after, ring) is not None, f"no pair can be joined after the rearrangement: {after}")
+
+
+def check_smaller_round(first, board):
+    """Round 2 of --next-round-tiles: fewer tiles, in pairs of the first board's kinds, on
+    the cells the first board left empty as far as they go."""
+    tiles, empty = len(cells_of(board)), len(first) - len(cells_of(first))
+    check(0 < tiles < len(cells_of(first)), f"round 2 has {tiles} tiles, the first board {len(cells_of(first))}")
+    kinds = Counter(k for k in board if k)
+    check(set(kinds) <= set(first) and all(n % 2 == 0 for n in kinds.values()),
+          f"round 2's kinds {dict(kinds)} are not pairs of the first board's")
+    shared = len(cells_of(board) & cells_of(first))
+    check(shared == max(0, tiles - empty), f"round 2 puts {shared} of {tiles} tiles on cells of the first board, "
+          f"which left {empty} empty")
+
+
+def replay(lines, pos, size, ring=True, smaller=False):
+    """Checks the log's shape and every click's answer against the rules (`ring`: whether a
+    path may run round the outside; `smaller`: round 2 is smaller than the first board, not
+    the first board again). Returns a summary."""
     check(len(lines) >= 3, "log too short")
     start = lines[0].split()
     check(start[0] == "start" and len(start) == 8, f"bad start line: {lines[0]}")
@@ -74,18 +101,41 @@ def replay(lines, pos, size):
     check(sum(k != 0 for k in grid) == tiles, "start line's tile count differs from the board")
     check(lines[-1] == "exit" and lines[-2].startswith("board "), "log does not end with board and exit")
 
-    selected, last_ms, counts, pending_board = None, 0.0, {}, False
+    first = list(grid)
+    # pending: the event whose board line comes next ("remove", "shuffled" or "round 2").
+    selected, last_ms, counts, pending = None, 0.0, {}, None
     for line in lines[3:-2]:  # the last two: the board at exit, and exit
-        if pending_board:
-            check(line.startswith("board ") and parse_board(line) == grid,
-                  f"after a removal expected the board {grid}, got: {line}")
-            pending_board = False
-            if not any(grid):
-                counts["cleared-expected"] = True
+        if pending:
+            check(line.startswith("board "), f"no board line after '{pending}': {line}")
+            board = parse_board(line)
+            if pending == "remove":
+                check(board == grid, f"after a removal expected the board {grid}, got: {line}")
+                if not any(grid):
+                    counts["cleared-expected"] = True
+            elif pending == "shuffled":
+                check_rearranged(grid, board, ring)
+            elif smaller:
+                check_smaller_round(first, board)
+            else:
+                check(board == first, f"round 2 is not the first board again: {line}")
+            if pending != "remove":
+                selected = None  # the game forgets the selection with the tiles
+            grid, pending = board, None
             continue
         if line == "cleared":
             check(counts.pop("cleared-expected", False), "'cleared' with tiles left")
             counts["cleared"] = 1
+            continue
+        m = re.fullmatch(r"shuffled (\d+)", line)
+        if m:
+            counts["shuffled"] = counts.get("shuffled", 0) + 1
+            check(int(m.group(1)) == counts["shuffled"] <= 3, f"{line}: rearrangement {counts['shuffled']}")
+            check(any(grid) and first_linkable_pair(grid, ring) is None, f"{line} while a pair can be joined")
+            pending = line.split()[0]
+            continue
+        if line == "round 2":
+            check("cleared" in counts and "round 2" not in counts, "'round 2' before 'cleared', or twice")
+            counts["round 2"], pending = 1, line
             continue
         m = re.fullmatch(r"moved (-?\d+) (-?\d+)", line)
         if m:
@@ -114,14 +164,14 @@ def replay(lines, pos, size):
                 want, selected = "select", i
             elif selected == i:
                 want, selected = "deselect", None
-            elif grid[selected] == grid[i] and linkable(grid, selected, i):
-                want, pending_board = "remove", True
+            elif grid[selected] == grid[i] and linkable(grid, selected, i, ring):
+                want, pending = "remove", "remove"
                 grid[selected] = grid[i] = 0
                 selected = None
             else:
                 want, selected = "move", i
         check(result == want, f"{line}: expected {want}")
-    check(not pending_board, "removal without a board line")
+    check(not pending, f"'{pending}' without a board line")
     check("cleared-expected" not in counts, "last tile removed without 'cleared'")
     check(parse_board(lines[-2]) == grid, "final board differs from the replay")
     return counts
@@ -150,10 +200,32 @@ def crafted_board():
     return grid
 
 
-def first_linkable_pair(grid):
+def stuck_board():
+    """Kind 1 at both ends of the full top row as on the crafted board, a second full row
+    below it, and kind 2 at (5,5) and (6,5); every other tile's kind is its own. Once kind 2
+    is gone, only kind 1 is left to join, and only round the outside."""
+    grid = [0] * (COLUMNS * ROWS)
+    grid[:2 * COLUMNS] = range(3, 3 + 2 * COLUMNS)
+    grid[0] = grid[COLUMNS - 1] = 1
+    grid[4 * COLUMNS + 4] = grid[4 * COLUMNS + 5] = 2
+    check(linkable(grid, 0, 18) and not linkable(grid, 0, 18, ring=False), "fixture: ring pair")
+    grid[4 * COLUMNS + 4] = grid[4 * COLUMNS + 5] = 0
+    check(first_linkable_pair(grid, ring=False) is None, "fixture: a pair left inside the board")
+    grid[4 * COLUMNS + 4] = grid[4 * COLUMNS + 5] = 2
+    return grid
+
+
+def dense_steps(grid):
+    """--tiles 180 --kinds 45: four tiles of each of the 45 kinds."""
+    kinds = Counter(k for k in grid if k)
+    check(kinds == Counter({k: 4 for k in range(1, 46)}), f"the dense board's kinds: {dict(kinds)}")
+    return ["pixels", "pair", "close"]
+
+
+def first_linkable_pair(grid, ring=True):
     for a in range(len(grid)):
         for b in range(a + 1, len(grid)):
-            if grid[a] and grid[a] == grid[b] and linkable(grid, a, b):
+            if grid[a] and grid[a] == grid[b] and linkable(grid, a, b, ring):
                 return a, b
     return None
 
@@ -203,17 +275,28 @@ SCENARIOS = [
     # Another frame and caption bar: the client area moves, the pictures must not.
     ("thick frame", ["--seed", "4", "--frame", "thick"], lambda g: ["pixels", "pair", "pixels", "close"],
      {"remove": 1}, None),
-    ("tool frame", ["--seed", "6", "--frame", "tool"], lambda g: ["pixels", "pair", "close"], {"remove": 1}, None),
+    # A dense board on it: four of each picture.
+    ("tool frame", ["--seed", "6", "--frame", "tool", "--tiles", "180", "--kinds", "45"], dense_steps,
+     {"remove": 1}, None),
+    # The crafted board's pair round the outside is refused inside the board; a removal that
+    # leaves it the only pair makes the game rearrange its tiles, by the same rule.
+    ("no ring", ["--board", "@stuck", "--no-ring", "--shuffle", "50"],
+     lambda g: ["cell:1,1:select", "cell:19,1:move", "cell:5,5:move", "cell:6,5:remove", "wait:shuffled",
+                "pixels", "close"],
+     {"move": 2, "remove": 1, "shuffled": 1}, None),
+    ("next round", ["--seed", "3", "--tiles", "8", "--kinds", "2", "--next-round", "50", "--next-round-tiles", "6"],
+     lambda g: ["pair"] * 4 + ["wait:round 2", "pixels", "close"], {"remove": 4, "cleared": 1, "round 2": 1}, None),
 ]
 
 
 def run_scenario(name, options, make_steps, minimum, probe_says, board_exe, probe_exe, workdir):
     log = os.path.join(workdir, name + ".log")
     options = list(options)
-    if "@crafted" in options:
-        path = os.path.join(workdir, "crafted.txt")
-        write_board(path, crafted_board())
-        options[options.index("@crafted")] = win_path(path)
+    for fixture, make in (("@crafted", crafted_board), ("@stuck", stuck_board)):
+        if fixture in options:
+            path = os.path.join(workdir, fixture[1:] + ".txt")
+            write_board(path, make())
+            options[options.index(fixture)] = win_path(path)
     pos = (100, 100)
     if "--pos" in options:
         pos = tuple(int(v) for v in options[options.index("--pos") + 1].split(","))
@@ -240,7 +323,8 @@ def run_scenario(name, options, make_steps, minimum, probe_says, board_exe, prob
         code = board.wait(timeout=15)
         errors.seek(0)
         check(code == 0, f"board exit code {code}: {errors.read().strip()}")
-        counts = replay(log_lines(log), pos, (800, 600))
+        counts = replay(log_lines(log), pos, (800, 600), ring="--no-ring" not in options,
+                        smaller="--next-round-tiles" in options)
         for result, least in minimum.items():
             check(counts.get(result, 0) >= least, f"expected at least {least} '{result}', log has {counts}")
         print(f"ok   {name}: start line after {startup:.2f} s, clicks {dict(sorted(counts.items()))}")

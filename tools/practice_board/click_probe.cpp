@@ -14,6 +14,7 @@
 //                       RESULT is miss (a dropped click is answered with whatever cell is there)
 //   firstempty:RESULT   click the first empty cell
 //   move:X,Y            move the window; the log must say "moved X Y"
+//   wait:TEXT           wait up to 5 s for a log line that is TEXT or starts with "TEXT "
 //   close               send WM_CLOSE; the log must end with "exit"
 // Prints one line per step and exits 0 when every step passed.
 #ifndef NOMINMAX
@@ -443,6 +444,10 @@ struct Probe {
             stepFirstEmpty(result);
         } else if (std::sscanf(step.c_str(), "move:%d,%d", &a, &b) == 2) {
             stepMove(a, b);
+        } else if (step.rfind("wait:", 0) == 0) {
+            const std::string text = step.substr(5);
+            report(waitFor([&](const LogView& v) { return !v.starting(text).empty(); }),
+                   "wait: the log says '" + text + "'");
         } else {
             report(false, "unknown step " + step);
         }

@@ -3,7 +3,8 @@
 //
 //   practice_board.exe [--seed N] [--board FILE] [--kinds K] [--tiles T] [--pos X,Y]
 //                      [--size W,H] [--frame standard|thick|tool|dialog] [--drop P]
-//                      [--modal AFTER,MS] [--shuffle MS] [--next-round MS] [--log FILE]
+//                      [--modal AFTER,MS] [--no-ring] [--shuffle MS] [--next-round MS]
+//                      [--next-round-tiles N] [--log FILE]
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -11,6 +12,7 @@
 #include <windowsx.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <climits>
 #include <cstdio>
@@ -48,9 +50,12 @@ struct Options {
     // After this many clicks the game opens a modal dialog of its own over the board for
     // modalMs milliseconds (0: never).
     int modalAfter = 0, modalMs = 0;
+    // Whether a joining path may run round the outside of the board.
+    bool ring = true;
     // This long after no pair can be joined any more, the game rearranges the tiles left
-    // (0: never); and this long after the board is empty it shows the first board again.
-    int shuffleMs = 0, nextRoundMs = 0;
+    // (0: never); and this long after the board is empty it shows a new round: the first
+    // board again, or nextRoundTiles tiles of its kinds on other cells (0: the first board).
+    int shuffleMs = 0, nextRoundMs = 0, nextRoundTiles = 0;
     std::wstring logFile;
 };
 
@@ -106,7 +111,7 @@ struct App {
     std::vector<std::uint32_t> frame;
     int clicks = 0;
     HWND dialog = nullptr;  // the modal dialog while it is open
-    Grid firstRound{};      // the board the game started with
+    Grid nextRound{};       // the board of round 2
     int shuffles = 0;
     bool secondRound = false;
 };
@@ -255,7 +260,7 @@ const char* clickCell(int column, int row, bool& removed) {
     }
     const int s = app->selected;
     if (grid[s] == grid[i] &&
-        practice::linkable(grid, practice::columnOf(s), practice::rowOf(s), column, row)) {
+        practice::linkable(grid, practice::columnOf(s), practice::rowOf(s), column, row, app->options.ring)) {
         grid[s] = grid[i] = 0;
         app->selected = -1;
         removed = true;
@@ -277,7 +282,7 @@ bool anyPairLeft(const Grid& grid) {
         for (int j = i + 1; j < practice::cellCount; ++j)
             if (grid[i] != 0 && grid[i] == grid[j] &&
                 practice::linkable(grid, practice::columnOf(i), practice::rowOf(i), practice::columnOf(j),
-                                   practice::rowOf(j)))
+                                   practice::rowOf(j), app->options.ring))
                 return true;
     return false;
 }
@@ -300,9 +305,29 @@ void shuffleTiles(HWND window) {
     InvalidateRect(window, nullptr, FALSE);
 }
 
+// A smaller round than the first: `tiles` tiles of the first board's kinds in pairs (pair i
+// gets the (i mod K)th of its K kinds, smallest first), on cells the first board left empty,
+// and only when those run out on cells it held. Fewer tiles, so never the same cells.
+Grid smallerRound(const Grid& first, int tiles, std::uint64_t seed) {
+    std::vector<int> kinds;
+    for (int k : first)
+        if (k) kinds.push_back(k);
+    std::sort(kinds.begin(), kinds.end());
+    kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+    practice::Rng rng(seed);
+    std::vector<int> empty, held;
+    for (int i = 0; i < practice::cellCount; ++i) (first[i] ? held : empty).push_back(i);
+    for (auto* cells : {&empty, &held})
+        for (std::size_t i = cells->size(); i > 1; --i) std::swap((*cells)[i - 1], (*cells)[rng.below(i)]);
+    empty.insert(empty.end(), held.begin(), held.end());
+    Grid grid{};
+    for (int t = 0; t < tiles; ++t) grid[empty[t]] = kinds[static_cast<std::size_t>(t / 2) % kinds.size()];
+    return grid;
+}
+
 void showNextRound(HWND window) {
     app->secondRound = true;
-    app->grid = app->firstRound;
+    app->grid = app->nextRound;
     app->selected = -1;
     app->log.write("round 2");
     logBoard();
@@ -481,6 +506,10 @@ Options parseOptions() {
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     for (int i = 1; i < argc; ++i) {
         const std::wstring name = argv[i];
+        if (name == L"--no-ring") {  // the one option without a value
+            o.ring = false;
+            continue;
+        }
         if (i + 1 >= argc) fail("missing value after " + toUtf8(name));
         const std::wstring value = argv[++i];
         long long n = 0;
@@ -532,6 +561,9 @@ Options parseOptions() {
         } else if (name == L"--next-round") {
             ok = parseInt(value, 1, 60000, n);
             o.nextRoundMs = static_cast<int>(n);
+        } else if (name == L"--next-round-tiles") {
+            ok = parseInt(value, 2, practice::cellCount, n);
+            o.nextRoundTiles = static_cast<int>(n) & ~1;  // pairs only
         } else if (name == L"--log") {
             o.logFile = value;
         } else {
@@ -540,6 +572,7 @@ Options parseOptions() {
         if (!ok) fail("bad value for " + toUtf8(name) + ": " + toUtf8(value));
     }
     LocalFree(argv);
+    if (o.nextRoundTiles > 0 && o.nextRoundMs == 0) fail("--next-round-tiles needs --next-round");
     return o;
 }
 
@@ -577,7 +610,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!o.logFile.empty() && !app->log.open(o.logFile)) fail("cannot write log file " + toUtf8(o.logFile));
     app->grid = o.boardFile.empty() ? practice::randomBoard(o.seed, o.kinds, o.tiles) : readBoardFile(o.boardFile);
     app->dropRng = practice::Rng(o.seed ^ 0xD1B54A32D192ED03ull);
-    app->firstRound = app->grid;
+    app->nextRound = app->grid;
+    if (o.nextRoundTiles > 0) {
+        const int first = tileCount(app->grid);
+        if (o.nextRoundTiles >= first)
+            fail("--next-round-tiles " + std::to_string(o.nextRoundTiles) + " is not fewer than the first board's " +
+                 std::to_string(first) + " tiles");
+        app->nextRound = smallerRound(app->grid, o.nextRoundTiles, o.seed ^ 0x524F554E44ull);
+    }
 
     // Distinct kinds must look distinct; a hash collision here would make a board unreadable.
     std::vector<int> kinds;
