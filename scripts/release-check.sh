@@ -23,4 +23,5 @@ for copy in "$repro/a" "$repro/second/b"; do
   forbid+=(--forbid "$copy")
 done
 cmp "$repro/a/build/release/morvane.exe" "$repro/second/b/build/release/morvane.exe"
-python3 tools/release/check_release.py "${forbid[@]}" "${zips[@]}"
+python3 tools/release/check_release.py --changelog CHANGELOG.md --cmake CMakeLists.txt \
+  "${forbid[@]}" "${zips[@]}"

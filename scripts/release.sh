@@ -2,7 +2,9 @@
 # The release: builds morvane.exe from scratch in a build folder of its own
 # (build/release, emptied first) and writes dist/morvane-<version>-win64.zip with
 # morvane.exe, 使用说明.txt, README.txt, LICENSE and SHA256SUMS; then checks the zip
-# (tools/release/check_release.py) and prints its checksum and morvane.exe's.
+# (tools/release/check_release.py: among other things, that the changelog's first heading,
+# the project version, the zip's name and morvane.exe's manifest name one version) and
+# prints its checksum and morvane.exe's; the zip's also goes to dist/<zip>.sha256.
 #
 # Reproducible: the same commit gives the same morvane.exe and zip, byte for byte, in
 # any folder (on the same Debian release, whose compilers and zlib are part of the
@@ -35,5 +37,5 @@ cmake --build "$build" -j"$(nproc)" --target morvane >/dev/null
 echo "== release zip"
 python3 tools/release/make_release.py --build "$build" --dist "$dist" --date "$SOURCE_DATE_EPOCH"
 version=$(cat "$build/generated/version.txt")
-python3 tools/release/check_release.py --forbid "$root" --forbid "$build" \
-  "$dist/morvane-$version-win64.zip" >/dev/null
+python3 tools/release/check_release.py --changelog CHANGELOG.md --cmake CMakeLists.txt \
+  --forbid "$root" --forbid "$build" "$dist/morvane-$version-win64.zip" >/dev/null

@@ -2,9 +2,12 @@
 """Checks release zips made by make_release.py; with two or more, also that they are
 byte for byte the same. Prints what it checked; exits 1 on the first fault.
 
-    check_release.py [--forbid PATH ...] ZIP [ZIP ...]
+    check_release.py --changelog CHANGELOG.md --cmake CMakeLists.txt [--forbid PATH ...] ZIP [ZIP ...]
 
---forbid names folders (the source and build folders) that must not appear in morvane.exe.
+The project version in CMakeLists.txt, the first heading of the changelog, the zip's name
+and the assembly version in morvane.exe's manifest (read from the exe's resources, as
+shipped) must all name one version. --forbid names folders (the source and build folders)
+that must not appear in morvane.exe.
 """
 import argparse
 import hashlib
@@ -12,6 +15,7 @@ import re
 import struct
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 import zipfile
 
 ENTRIES = ["morvane.exe", "使用说明.txt", "README.txt", "LICENSE", "SHA256SUMS"]
@@ -34,6 +38,8 @@ MUST_SAY = {
 # the fine timer while clicking, advapi32 for the rights of the game's process).
 WINDOWS_DLLS = {"ADVAPI32.DLL", "COMCTL32.DLL", "GDI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "USER32.DLL",
                 "WINMM.DLL"}
+RT_MANIFEST = 24
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 
 
 class Fault(Exception):
@@ -59,26 +65,99 @@ def check_exe(exe, forbidden):
             check(form.encode() not in exe, f"morvane.exe holds the build path {form}")
 
 
-def imported_dlls(exe, pe):
-    """The names in a PE32+ file's import directory."""
-    sections, optional_size = struct.unpack_from("<H", exe, pe + 6)[0], struct.unpack_from("<H", exe, pe + 20)[0]
+def data_directory(exe, pe, index):
+    """(address, size) of a PE32+ file's data directory: 1 the imports, 2 the resources."""
     optional = pe + 24
     check(struct.unpack_from("<H", exe, optional)[0] == 0x20B, "morvane.exe: not PE32+")
-    imports = struct.unpack_from("<I", exe, optional + 120)[0]  # data directory 1
+    return struct.unpack_from("<II", exe, optional + 112 + 8 * index)
 
-    def offset(rva):
-        for i in range(sections):
-            size, start, raw_size, raw = struct.unpack_from("<IIII", exe, optional + optional_size + 40 * i + 8)
-            if start <= rva < start + max(size, raw_size):
-                return rva - start + raw
-        raise Fault(f"morvane.exe: address {rva:#x} in no section")
 
-    dlls, at = [], offset(imports)
+def file_offset(exe, pe, rva):
+    sections, optional_size = struct.unpack_from("<H", exe, pe + 6)[0], struct.unpack_from("<H", exe, pe + 20)[0]
+    for i in range(sections):
+        size, start, raw_size, raw = struct.unpack_from("<IIII", exe, pe + 24 + optional_size + 40 * i + 8)
+        if start <= rva < start + max(size, raw_size):
+            return rva - start + raw
+    raise Fault(f"morvane.exe: address {rva:#x} in no section")
+
+
+def imported_dlls(exe, pe):
+    """The names in a PE32+ file's import directory."""
+    dlls, at = [], file_offset(exe, pe, data_directory(exe, pe, 1)[0])
     while (name := struct.unpack_from("<I", exe, at + 12)[0]) != 0:
-        start = offset(name)
+        start = file_offset(exe, pe, name)
         dlls.append(exe[start:exe.index(b"\0", start)].decode("ascii"))
         at += 20
     return dlls
+
+
+def embedded_manifest(exe):
+    """The bytes of resource 1 of type RT_MANIFEST (its first language): the manifest
+    Windows' loader reads for an .exe."""
+    pe = struct.unpack_from("<I", exe, 0x3C)[0]
+    rva, size = data_directory(exe, pe, 2)
+    check(rva != 0 and size != 0, "morvane.exe has no resources")
+    tree = file_offset(exe, pe, rva)
+
+    def entry(directory, wanted, what):
+        """The offset field of a directory's entry with the numeric id wanted (any, if None)."""
+        named, numbered = struct.unpack_from("<HH", exe, tree + directory + 12)
+        for i in range(named, named + numbered):
+            name, offset = struct.unpack_from("<II", exe, tree + directory + 16 + 8 * i)
+            if wanted is None or name == wanted:
+                return offset
+        raise Fault(f"morvane.exe has no {what}")
+
+    by_type = entry(0, RT_MANIFEST, "manifest resource")
+    check(by_type & 0x80000000, "morvane.exe: the manifest resources are not a directory")
+    by_name = entry(by_type & 0x7FFFFFFF, 1, "manifest resource 1")
+    check(by_name & 0x80000000, "morvane.exe: manifest resource 1 is not a directory")
+    leaf = entry(by_name & 0x7FFFFFFF, None, "language of manifest resource 1")
+    check(not leaf & 0x80000000, "morvane.exe: manifest resource 1 has no data")
+    data_rva, data_size = struct.unpack_from("<II", exe, tree + leaf)
+    start = file_offset(exe, pe, data_rva)
+    return exe[start:start + data_size]
+
+
+def manifest_version(manifest):
+    """The version of the assembly the manifest describes (not of those it depends on)."""
+    try:
+        root = ElementTree.fromstring(manifest)
+    except ElementTree.ParseError as e:
+        raise Fault(f"morvane.exe: the manifest is not XML ({e})")
+    identity = root.find(ASM_V1 + "assemblyIdentity")
+    check(root.tag == ASM_V1 + "assembly" and identity is not None,
+          "morvane.exe: the manifest has no assemblyIdentity")
+    return identity.get("version")
+
+
+def changelog_version(path):
+    """The version of the changelog's first "## " heading (any words after it aside)."""
+    with open(path, encoding="utf-8") as f:
+        heading = next((line.rstrip("\n") for line in f if line.startswith("## ")), None)
+    check(heading is not None, f"{path}: no version heading")
+    match = re.match(r"## (\d+\.\d+\.\d+)(?![\w.])", heading)
+    check(match is not None, f"{path}: the first heading {heading!r} is not a version")
+    return match.group(1)
+
+
+def project_version(path):
+    with open(path, encoding="utf-8") as f:
+        match = re.search(r"^\s*project\s*\(\s*Morvane\s+VERSION\s+(\d+\.\d+\.\d+)(?![\w.])", f.read(),
+                          re.MULTILINE | re.IGNORECASE)
+    check(match is not None, f"{path}: no project(Morvane VERSION x.y.z)")
+    return match.group(1)
+
+
+def check_versions(zip_version, exe, changelog, cmake):
+    """The one version, as CMakeLists.txt sets it, everywhere else it is written."""
+    version = project_version(cmake)
+    first = changelog_version(changelog)
+    check(first == version, f"CHANGELOG.md starts with {first}, the project version is {version}")
+    check(zip_version == version, f"the zip is named for {zip_version}, the project version is {version}")
+    in_manifest = manifest_version(embedded_manifest(exe))
+    check(in_manifest == version + ".0",
+          f"morvane.exe's manifest says version {in_manifest}, the project version is {version}")
 
 
 def check_notes(name, data, version):
@@ -93,7 +172,7 @@ def check_notes(name, data, version):
         check(phrase in text, f"{name} does not say {phrase!r}")
 
 
-def check_zip(path, forbidden):
+def check_zip(path, forbidden, changelog, cmake):
     match = re.fullmatch(r"morvane-(\d+\.\d+\.\d+)-win64\.zip", path.rsplit("/", 1)[-1])
     check(match is not None, f"{path}: not named morvane-<version>-win64.zip")
     version = match.group(1)
@@ -107,6 +186,7 @@ def check_zip(path, forbidden):
     with zipfile.ZipFile(path) as archive:
         files = {name: archive.read(name) for name in ENTRIES}
     check_exe(files["morvane.exe"], forbidden)
+    check_versions(version, files["morvane.exe"], changelog, cmake)
     for name in ("使用说明.txt", "README.txt"):
         check_notes(name, files[name], version)
     check(b"MIT License" in files["LICENSE"], "LICENSE is not the MIT licence")
@@ -120,16 +200,18 @@ def check_zip(path, forbidden):
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--changelog", required=True, help="CHANGELOG.md: its first heading names the version")
+    parser.add_argument("--cmake", required=True, help="CMakeLists.txt: project(Morvane VERSION ...)")
     parser.add_argument("--forbid", action="append", default=[])
     parser.add_argument("zips", nargs="+")
     args = parser.parse_args()
     try:
-        digests = [check_zip(z, args.forbid) for z in args.zips]
+        digests = [check_zip(z, args.forbid, args.changelog, args.cmake) for z in args.zips]
         for z, d in zip(args.zips, digests):
             print(f"  {d}  {z}")
         check(len(set(digests)) == 1, "the zips differ")
     except Fault as e:
-        print(f"release check FAILED: {e}")
+        print(f"release check FAILED: {e}", file=sys.stderr)  # release.sh drops the report, not this
         sys.exit(1)
     print(f"release check: {len(args.zips)} zip(s) good" + (", byte for byte the same" if len(args.zips) > 1 else ""))
 
