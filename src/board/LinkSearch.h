@@ -6,6 +6,9 @@
 
 #include "board/Board.h"
 
+// SHIM until the ring rule lands
+enum class LinkRule { inside, ring };
+
 bool canLink(const Board& board, CellPoint a, CellPoint b);
 bool linkStraight(const Board& board, CellPoint a, CellPoint b);
 bool linkOneCorner(const Board& board, CellPoint a, CellPoint b);

@@ -111,7 +111,7 @@ private:
 
 }  // namespace
 
-bool findPair(const Board& board, CellPoint& first, CellPoint& second) {
+bool findPair(const Board& board, CellPoint& first, CellPoint& second, LinkRule) {
     const LinkMap map(board);
     auto take = [&](std::int32_t a, std::int32_t b) {
         first = {columnOf(a), rowOf(a)};

@@ -3,6 +3,7 @@
 // kind, and the first such tile. The fast path of the plain scan in LinkSearch.h
 // (findPairPlain), which stays its reference: both choose the same pair on every board.
 #include "board/Board.h"
+#include "board/LinkSearch.h"
 
 // False when the board has no linkable pair.
-bool findPair(const Board& board, CellPoint& first, CellPoint& second);
+bool findPair(const Board& board, CellPoint& first, CellPoint& second, LinkRule rule = LinkRule::inside);
