@@ -1,7 +1,8 @@
 #pragma once
 // A game behind a window of the in-memory platform: it takes clicks as the game does and
 // draws its board anew after every removal. A first click picks a tile; a click on an
-// equal tile that a path with at most two turns joins to it removes both; a click on the
+// equal tile that a path with at most two turns joins to it (round the outside too, when
+// `ring`) removes both; a click on the
 // picked tile lets it go; any other tile is picked instead; an empty cell lets the pick
 // go. The clicks whose numbers (from 1) are in `dropped` are lost, as a busy game loses
 // them. Drawn and read with the game's own numbers (GameFacts.h).
@@ -20,6 +21,8 @@ struct FakeGame {
     std::set<int> dropped;   // numbers of the clicks the game loses
     int clicksSeen = 0;
     int removals = 0;
+    bool ring = false;       // whether it joins pairs by a path round the outside of the board
+    int refusals = 0;        // second clicks on an equal tile that its rule does not join
 
     FakeGame(FakePlatform& platform, const std::function<int(int, int)>& kindAt, int left = 100, int top = 50)
         : fake(platform) {
@@ -72,8 +75,9 @@ private:
             return;
         }
         auto point = [](int number) { return CellPoint{(number - 1) % 19 + 1, (number - 1) / 19 + 1}; };
-        if (picked != 0 && tiles.cellAt(picked).kind == cell.kind &&
-            pathWithAtMostTwoTurns(tiles, point(picked), point(n))) {
+        const bool equal = picked != 0 && tiles.cellAt(picked).kind == cell.kind;
+        if (equal && !pathWithAtMostTwoTurns(tiles, point(picked), point(n), ring)) ++refusals;
+        if (equal && pathWithAtMostTwoTurns(tiles, point(picked), point(n), ring)) {
             tiles.cellAt(picked).kind = 0;
             cell.kind = 0;
             picked = 0;

@@ -103,7 +103,6 @@ TEST(ReadAgain, TakesOnlyTheSameGameFurtherOn) {
          false, {}},
         {"more tiles: a new round", [](int c, int r) { return (c + r) % 5 + 1; }, false, {}},
         {"other pictures: a result screen", only({{3, 4, 7}, {4, 4, 7}, {5, 4, 8}, {6, 4, 8}}), false, {}},
-        {"tiles left, but no pair among them", only({{5, 1, 3}, {1, 3, 2}}), true, {}},
         {"the board cleared", only({}), true, {}},
     };
     for (const Case& c : cases) {
@@ -158,10 +157,14 @@ TEST(ReadAgain, WaitsThreeHundredMillisecondsAfterTheLastClick) {
 // And a reading that found nothing to do is not repeated until the next F4.
 TEST(ReadAgain, OnlyAfterPairsWereClickedAndOncePerUsedUpModel) {
     {
-        Played p(only({{1, 1, 1}, {5, 5, 2}}));  // no pair at all
+        // No pair at all: only the looks for a rearrangement, which end three seconds on.
+        Played p(only({{1, 1, 1}, {5, 5, 2}}));
         p.fake.click(Control::autoStopBox);       // untick: the tool ticks on
-        p.at(3000);
-        EXPECT_EQ(p.fake.captures, 1);
+        p.at(3100);
+        const int looks = p.fake.captures;
+        p.at(10000);
+        EXPECT_EQ(p.fake.captures, looks);
+        EXPECT_TRUE(p.fake.clicks.empty());
         EXPECT_EQ(p.fake.caption, started);
     }
     {

@@ -91,16 +91,16 @@ TEST(Tick, SmallestLinkablePartnerAndTheOddTileStays) {
     TickHarness h{{5, 3, 4}, {9, 3, 4}, {5, 8, 4}, {1, 1, 6}};
     onTick(h.state);
     EXPECT_TRUE(samePair(h.pairs()[0], {{5, 3}, {9, 3}}));
-    h.fake.clockMs += 300;
-    onTick(h.state);  // (5, 8) is alone of its kind now
+    h.fake.advance(4000);  // (5, 8) is alone of its kind now
     EXPECT_EQ(h.pairs().size(), 1u);
     EXPECT_TRUE(h.stopped());
     EXPECT_EQ(h.state.reading.board.cellAt(cellNumber(5, 8)).kind, 4);
 }
 
-TEST(Tick, NeverClicksAPairThatOnlyLinksAroundTheBoard) {
+TEST(Tick, NeverClicksAPairThatOnlyLinksAroundTheBoardInAGameKnownNotToJoinSo) {
     TickHarness h{{1, 1, 3}, {3, 1, 3}, {2, 1, 8}, {1, 2, 9}, {2, 2, 10}, {3, 2, 11}};
-    onTick(h.state);
+    h.state.learned.known = true;  // the game refused such pairs twice
+    h.fake.advance(4000);
     EXPECT_TRUE(h.fake.clicks.empty());
     EXPECT_TRUE(h.stopped());
 }

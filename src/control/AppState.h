@@ -1,9 +1,11 @@
 #pragma once
 // The process-wide objects, created once at start-up and released by cleanUp, in three
-// groups: what was read of the game, the game window, and the run of the auto-clicking.
+// groups: what was read of the game, what was learned of its rule, the game window, and
+// the run of the auto-clicking.
 #include <cstdint>
 
 #include "board/Board.h"
+#include "board/LinkRule.h"
 #include "control/HandWatch.h"
 #include "control/Pause.h"
 #include "control/Platform.h"
@@ -24,6 +26,22 @@ struct GameReading {
     // readings taken in a row since then showed the game unchanged.
     bool readWhileClicking = false;
     std::int32_t unchangedReadings = 0;
+    // Since when the reading has shown tiles but no pair that the tool may click (-1:
+    // not so), and when the game was last looked at for its tiles rearranged.
+    std::int64_t stuckSinceMs = -1;
+    std::int64_t lastStuckLookMs = 0;
+};
+
+// What the tool learns of the game's own rule, once per run of the program: whether it
+// joins pairs by a path round the outside of the board.
+struct LearnedRule {
+    LinkRule link = LinkRule::inside;  // the rule pairs are searched by
+    bool known = false;                // the game has shown its rule: no more trials
+    std::int32_t refusedTrials = 0;    // pairs joined only round the outside that the game left
+    // A pair joined only round the outside was clicked; the next reading tells whether
+    // the game took it.
+    bool trying = false;
+    CellPoint trial[2]{};
 };
 
 // The game's window.
@@ -48,6 +66,7 @@ struct Run {
 
 struct AppState {
     GameReading reading;
+    LearnedRule learned;
     GameWindow game;
     Run run;
 

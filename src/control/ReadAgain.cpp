@@ -1,5 +1,7 @@
 #include "control/ReadAgain.h"
 
+#include <utility>
+
 #include "control/AppState.h"
 #include "screen/Readings.h"
 #include "screen/TileClassifier.h"
@@ -10,28 +12,43 @@ bool gameHasSettled(const GameReading& reading, std::int64_t nowMs) {
     return nowMs - reading.lastPairMs >= readAgainAfterMs;
 }
 
-bool readGameAgain(AppState& state) {
-    state.reading.pairsSinceReading = 0;
-    state.reading.screenImage.clear();
-    state.reading.screenImage.loadBmp(state.platform->captureWindowImage(state.game.targetWindow));
+bool captureReading(AppState& state, Board& reading, std::int32_t& kinds) {
+    GameReading& read = state.reading;
+    read.screenImage.clear();
+    read.screenImage.loadBmp(state.platform->captureWindowImage(state.game.targetWindow));
     // No picture: nothing to compare, and nothing to learn a blank from.
-    if (state.reading.screenImage.bitDepth() < 0) return false;
+    if (read.screenImage.bitDepth() < 0) return false;
+    kinds = 0;
+    classifyCapture(read.screenImage, read.blankPattern, kinds, reading);
+    return true;
+}
+
+void takeReading(AppState& state, Board& reading, std::int32_t kinds) {
+    GameReading& read = state.reading;
+    read.readWhileClicking = true;
+    read.board = std::move(reading);
+    read.kindCounter = kinds;
+    read.pairsSinceReading = 0;
+    read.stuckSinceMs = -1;
+}
+
+bool readGameAgain(AppState& state) {
+    GameReading& read = state.reading;
+    read.pairsSinceReading = 0;
     Board reading;
     std::int32_t kinds = 0;
-    classifyCapture(state.reading.screenImage, state.reading.blankPattern, kinds, reading);
-    switch (compareReadings(state.reading.board, reading, state.reading.blankPattern)) {
+    if (!captureReading(state, reading, kinds)) return false;
+    switch (compareReadings(read.board, reading, read.blankPattern)) {
     case Reading::furtherOn:
-        state.reading.unchangedReadings = 0;
+        read.unchangedReadings = 0;
         break;
     case Reading::unchanged:
-        if (!state.reading.readWhileClicking || state.reading.unchangedReadings >= unchangedReadingsAllowed) return false;
-        ++state.reading.unchangedReadings;
+        if (!read.readWhileClicking || read.unchangedReadings >= unchangedReadingsAllowed) return false;
+        ++read.unchangedReadings;
         break;
     case Reading::other:
         return false;
     }
-    state.reading.readWhileClicking = true;
-    state.reading.board = std::move(reading);
-    state.reading.kindCounter = kinds;
+    takeReading(state, reading, kinds);
     return true;
 }

@@ -5,7 +5,7 @@
 // goes on from what it really shows, instead of leaving it to another F4.
 #include <cstdint>
 
-#include "screen/Readings.h"
+#include "board/Board.h"
 
 struct AppState;
 struct GameReading;
@@ -31,3 +31,9 @@ bool gameHasSettled(const GameReading& reading, std::int64_t nowMs);
 // way the board counts as read: the next reading comes after more pairs were clicked, or
 // at the next F4. True when the Board was replaced.
 bool readGameAgain(AppState& state);
+
+// The capture and classification of a reading while clicking, into a Board of its own;
+// false when the game gave no picture.
+bool captureReading(AppState& state, Board& reading, std::int32_t& kinds);
+// The reading becomes the Board, as a reading taken while clicking.
+void takeReading(AppState& state, Board& reading, std::int32_t kinds);

@@ -24,4 +24,5 @@ void classifyBoard(GameReading& reading) {
     reading.pairsSinceReading = 0;
     reading.readWhileClicking = false;
     reading.unchangedReadings = 0;
+    reading.stuckSinceMs = -1;
 }

@@ -4,9 +4,11 @@
 #include "control/AppState.h"
 #include "control/Clicks.h"
 #include "control/GameView.h"
+#include "control/LearnRule.h"
 #include "control/ReadAgain.h"
 #include "control/ControlWindow.h"
 #include "control/StartStop.h"
+#include "control/StuckGame.h"
 
 namespace {
 
@@ -36,11 +38,11 @@ bool mayGoOn(AppState& state, GameView view) {
 
 // Clicks the pair unless the game cannot take it now; a pair held back stays on the Board
 // and a later tick tries again.
-void playPair(AppState& state, CellPoint a, CellPoint b) {
-    if (!mayGoOn(state, lookAtGame(state, a, b))) return;
+bool playPair(AppState& state, CellPoint a, CellPoint b) {
+    if (!mayGoOn(state, lookAtGame(state, a, b))) return false;
     if (!clickPair(state, a, b)) {
         setPause(state, PauseReason::inputRefused);
-        return;
+        return false;
     }
     setPause(state, PauseReason::none);
     // Marked removed once the clicks went in, whether or not the game took them: when the
@@ -49,25 +51,54 @@ void playPair(AppState& state, CellPoint a, CellPoint b) {
     state.reading.board.cellAt(cellNumber(b.x, b.y)).kind = 0;
     ++state.reading.pairsSinceReading;
     state.reading.lastPairMs = state.platform->nowMs();
+    return true;
+}
+
+// Whether the game can be read now: the same look and pauses as for a pair.
+bool mayRead(AppState& state) {
+    if (!mayGoOn(state, lookAtBoard(state))) return false;
+    setPause(state, PauseReason::none);
+    return true;
 }
 
 }  // namespace
 
 void onTick(AppState& state) {
+    GameReading& reading = state.reading;
     CellPoint a{}, b{};
-    if (findPair(state.reading.board, a, b)) {
+    // After a trial of the game's rule nothing more is clicked before the game was read.
+    if (!state.learned.trying && findPair(reading.board, a, b, state.learned.link)) {
         playPair(state, a, b);
         return;
     }
     // The model has no pair left. If pairs were clicked since the board was read, the game
     // may still have some (clicks it missed, tiles it rearranged): it is read once more.
-    if (mayHavePartedFromGame(state.reading)) {
-        if (!gameHasSettled(state.reading, state.platform->nowMs())) return;  // nothing meanwhile
-        if (!mayGoOn(state, lookAtBoard(state))) return;
-        setPause(state, PauseReason::none);
-        if (readGameAgain(state) && findPair(state.reading.board, a, b)) {
+    if (mayHavePartedFromGame(reading)) {
+        if (!gameHasSettled(reading, state.platform->nowMs())) return;  // nothing meanwhile
+        if (!mayRead(state)) return;
+        const bool taken = readGameAgain(state);
+        learnFromReading(state.learned, reading.board, taken);
+        if (taken && findPair(reading.board, a, b, state.learned.link)) {
             playPair(state, a, b);
             return;
+        }
+    }
+    // The moment to learn whether the game joins pairs round the outside.
+    if (trialPair(state, a, b)) {
+        if (playPair(state, a, b)) startTrial(state.learned, a, b);
+        return;
+    }
+    // Tiles left that no rule joins: the game may be about to rearrange them.
+    if (!mayHavePartedFromGame(reading)) {
+        switch (stuckWaitStep(reading, state.platform->nowMs())) {
+        case StuckWait::wait:
+            return;
+        case StuckWait::look:
+            if (mayRead(state) && readRearranged(state) && findPair(reading.board, a, b, state.learned.link))
+                playPair(state, a, b);
+            return;
+        case StuckWait::over:
+            break;
         }
     }
     if (!state.controls->isChecked(Control::autoStopBox)) return;  // keep ticking, clicking nothing

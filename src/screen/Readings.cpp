@@ -44,3 +44,25 @@ Reading compareReadings(const Board& previous, const Board& next, const ByteBuff
                                                                                 : Reading::other;
 }
 
+
+bool sameTilesRearranged(const Board& previous, const Board& next, const ByteBuffer& blank) {
+    bool moved = false;
+    std::vector<Picture> pictures;
+    for (std::int32_t n = 1; n <= Board::cellCount; ++n) {
+        const ByteBuffer& was = previous.cellAt(n).image;
+        const ByteBuffer& is = next.cellAt(n).image;
+        if ((was == blank) != (is == blank)) return false;  // a tile on a cell that held none, or gone
+        if (was == blank) continue;
+        moved = moved || was != is;
+        if (Picture* p = find(pictures, was)) ++p->count;
+        else pictures.push_back({&was, 1});
+    }
+    for (std::int32_t n = 1; n <= Board::cellCount; ++n) {
+        const ByteBuffer& is = next.cellAt(n).image;
+        if (is == blank) continue;
+        Picture* p = find(pictures, is);
+        if (!p || p->count == 0) return false;
+        --p->count;
+    }
+    return moved;
+}

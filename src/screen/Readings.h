@@ -22,3 +22,8 @@ enum class Reading {
 // mark or a tile caught in its removal.
 Reading compareReadings(const Board& previous, const Board& next, const ByteBuffer& blank);
 
+
+// Whether `next` shows the tiles of `previous` rearranged among the cells that held them:
+// tiles on exactly the same cells, each picture on as many of them as before, and not
+// every cell as before. A stuck game does that; a new round does not.
+bool sameTilesRearranged(const Board& previous, const Board& next, const ByteBuffer& blank);

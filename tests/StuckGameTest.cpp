@@ -1,0 +1,70 @@
+// A game with tiles left that no path joins may rearrange them, a little later: the tool
+// looks again every half second for three seconds before it stops.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "FakeGame.h"
+#include "Harness.h"
+#include "control/ControlWindow.h"
+
+namespace {
+
+constexpr const char* stopped = "已经停止自动点击";
+constexpr const char* started = "已经开始自动点击";
+
+// A crosswise block that no path joins, inside the board or round it.
+int stuck(int c, int r) { return c <= 2 && r <= 2 ? (c + r) % 2 + 1 : 0; }
+// The same pictures on the same cells, rearranged.
+int rearranged(int c, int r) { return c <= 2 && r <= 2 ? r : 0; }
+// The same pictures on other cells.
+int elsewhere(int c, int r) { return c >= 5 && c <= 6 && r >= 5 && r <= 6 ? r - 4 : 0; }
+
+struct Stuck : Harness {
+    FakeGame play;
+    Stuck() : play(fake, stuck) {
+        game = play.window;
+        writeEditText(state, Control::paceBox, "50");
+        fake.pressF4();
+    }
+};
+
+}  // namespace
+
+TEST(StuckGame, ARearrangementWithinThreeSecondsIsTakenAndPlayed) {
+    struct Case {
+        const char* what;
+        double at;
+        std::function<int(int, int)> shows;
+        bool played;
+    };
+    const Case cases[] = {
+        {"rearranged 1 s later", 1000, rearranged, true},
+        {"rearranged 2.9 s later", 2900, rearranged, true},
+        {"rearranged 4 s later", 4000, rearranged, false},
+        {"other cells 1 s later", 1000, elsewhere, false},
+    };
+    for (const Case& c : cases) {
+        Stuck s;
+        s.fake.advance(c.at);
+        EXPECT_TRUE(s.fake.clicks.empty()) << c.what;
+        EXPECT_EQ(s.fake.caption, c.at < 3000 ? started : stopped) << c.what;
+        s.play.show(c.shows);
+        s.fake.advance(6000);
+        EXPECT_EQ(s.play.tilesLeft(), c.played ? 0 : 4) << c.what;
+        EXPECT_EQ(s.fake.caption, stopped) << c.what;
+    }
+}
+
+TEST(StuckGame, TheAutoStopComesThreeSecondsAfterTheReading) {
+    Stuck s;
+    s.fake.advance(3000);
+    EXPECT_EQ(s.fake.caption, started);
+    EXPECT_EQ(timerPeriod(s.state), 50);
+    s.fake.advance(100);
+    EXPECT_EQ(s.fake.caption, stopped);
+    EXPECT_EQ(timerPeriod(s.state), 0);
+    // It looked every half second meanwhile, no more often.
+    EXPECT_GE(s.fake.captures, 1 + 5);
+    EXPECT_LE(s.fake.captures, 1 + 7);
+}
