@@ -175,3 +175,28 @@ TEST(Hotkey, StartsFollowTheGameWindow) {
     EXPECT_EQ(h.fake.clicks[0].x, 329);
     EXPECT_EQ(h.fake.clicks[0].y, 397);
 }
+
+// F4 pressed while the game shows no board yet (its lobby: one flat colour where the board
+// is) learns nothing from it: at the next F4 on the board the blank is learned there.
+TEST(Hotkey, F4OnAPictureWithoutABoardTeachesNoBlank) {
+    Harness h;
+    Bitmap flat;
+    flat.create(800, 600, 24);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) flat.setPixel(x, y, 0x00A0B0C0);
+    h.game = h.fake.addWindow(facts::caption, Rect{100, 50, 900, 650}, flat);
+    writeEditText(h.state, Control::paceBox, "20");
+    h.fake.pressF4();
+    h.fake.advance(1000);
+    ASSERT_EQ(h.fake.caption, text::stoppedCaption);
+    ASSERT_TRUE(h.fake.clicks.empty());
+    // Three pairs side by side in row 1.
+    h.fake.windowOf(h.game).pixels = captureImage(800, 600, [](int c, int r) { return r == 1 && c <= 6 ? (c + 1) / 2 : 0; });
+    h.fake.pressF4();
+    h.fake.advance(1000);
+    ASSERT_EQ(h.fake.clicks.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(h.fake.clicks[i].y, 50 + 34 * 1 + 163) << i;  // row 1
+        EXPECT_EQ(h.fake.clicks[i].x, 100 + 31 * static_cast<int>(i + 1) - 2) << i;  // columns 1 to 6 in order
+    }
+}

@@ -89,7 +89,15 @@ TEST(ReadAgain, TakesOnlyTheSameGameFurtherOn) {
     };
     const Case cases[] = {
         {"the game missed the last pair", only({{5, 1, 3}, {6, 1, 3}}), true, {{5, 1}, {6, 1}}},
-        {"the tiles left, rearranged", only({{10, 6, 3}, {11, 6, 2}, {12, 6, 3}}), true, {{10, 6}, {12, 6}}},
+        {"the tiles left, rearranged among their cells", only({{1, 1, 3}, {2, 1, 2}, {3, 1, 3}}), true,
+         {{1, 1}, {3, 1}}},
+        {"a smaller round of the same pictures on other cells", only({{1, 5, 1}, {2, 5, 1}, {1, 6, 2}, {2, 6, 2}}),
+         false, {}},
+        {"tiles on two cells that were empty", only({{5, 1, 3}, {6, 1, 3}, {1, 8, 1}, {1, 9, 2}}), true,
+         {{5, 1}, {6, 1}}},
+        {"tiles on three cells that were empty", only({{5, 1, 3}, {6, 1, 3}, {1, 8, 1}, {1, 9, 2}, {1, 10, 1}}),
+         false, {}},
+        {"two equal new pictures: taken, never a pair", only({{5, 1, 3}, {1, 8, 7}, {2, 8, 7}}), true, {}},
         {"one cell with a new picture (a selection mark)", only({{5, 1, 3}, {6, 1, 3}, {1, 3, 9}}), true,
          {{5, 1}, {6, 1}}},
         {"two cells beyond their picture's count", only({{5, 1, 3}, {6, 1, 3}, {1, 3, 3}, {1, 4, 9}}), true,
@@ -117,13 +125,11 @@ TEST(ReadAgain, TakesOnlyTheSameGameFurtherOn) {
         EXPECT_EQ(cellsClicked(p.fake, 6), c.clickedNext) << c.what;
         EXPECT_EQ(p.images() != before, c.taken) << c.what;
         if (c.clickedNext.empty()) {
-            // The auto stop, in the tick that read; that reading was the last.
+            // Nothing more is clicked; the auto stop comes (after the looks for a
+            // rearrangement, when tiles are left).
+            p.at(4000);
             EXPECT_EQ(p.fake.caption, stopped) << c.what;
             EXPECT_EQ(timerPeriod(p.state), 0) << c.what;
-            p.fake.click(Control::autoStopBox);  // even ticking on, nothing more is read
-            setTimerPeriod(p.state, 50);
-            p.at(3000);
-            EXPECT_EQ(p.fake.captures, 2) << c.what;
             EXPECT_EQ(p.fake.clicks.size(), 6u) << c.what;
         }
     }

@@ -1,6 +1,7 @@
 #include "control/ReadAgain.h"
 
 #include <utility>
+#include <vector>
 
 #include "control/AppState.h"
 #include "screen/Readings.h"
@@ -38,9 +39,12 @@ bool readGameAgain(AppState& state) {
     Board reading;
     std::int32_t kinds = 0;
     if (!captureReading(state, reading, kinds)) return false;
-    switch (compareReadings(read.board, reading, read.blankPattern)) {
+    std::vector<std::int32_t> unexplained;
+    switch (compareReadings(read.board, reading, read.blankPattern, &unexplained)) {
     case Reading::furtherOn:
         read.unchangedReadings = 0;
+        // An unexplained tile never pairs: a kind of its own, until a later reading shows it.
+        for (std::int32_t n : unexplained) reading.cellAt(n).kind = ++kinds;
         break;
     case Reading::unchanged:
         if (!read.readWhileClicking || read.unchangedReadings >= unchangedReadingsAllowed) return false;

@@ -1,5 +1,6 @@
 #include "control/StartStop.h"
 
+#include "board/PairSearch.h"
 #include "control/AppState.h"
 #include "control/GameView.h"
 #include "control/ReadGame.h"
@@ -21,8 +22,14 @@ void onWindowCreated(AppState& state) {
 }
 
 void onHotkey(AppState& state, std::int32_t id, std::int32_t /*second*/) {
+    const bool blankKnown = !state.reading.blankPattern.empty();
     captureTarget(state);
     classifyBoard(state.reading);
+    // F4 pressed on the game's lobby or a result screen teaches a "blank" that is no empty
+    // cell of the board. A blank learned from a reading without a single pair (by any
+    // rule) is not kept: the next F4 learns it again.
+    CellPoint a{}, b{};
+    if (!blankKnown && !findPair(state.reading.board, a, b, LinkRule::ring)) state.reading.blankPattern.clear();
     if (id != state.run.hotkeyId) return;
     if (timerPeriod(state) != 0)
         stopAutoClick(state);

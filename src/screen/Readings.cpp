@@ -15,7 +15,9 @@ Picture* find(std::vector<Picture>& pictures, const ByteBuffer& image) {
 }
 }  // namespace
 
-Reading compareReadings(const Board& previous, const Board& next, const ByteBuffer& blank) {
+Reading compareReadings(const Board& previous, const Board& next, const ByteBuffer& blank,
+                        std::vector<std::int32_t>* unexplained) {
+    if (unexplained) unexplained->clear();
     bool unchanged = true;
     for (std::int32_t n = 1; n <= Board::cellCount && unchanged; ++n)
         unchanged = previous.cellAt(n).image == next.cellAt(n).image;
@@ -30,20 +32,24 @@ Reading compareReadings(const Board& previous, const Board& next, const ByteBuff
         if (Picture* p = find(pictures, image)) ++p->count;
         else pictures.push_back({&image, 1});
     }
-    // Each tile of the new reading takes one of its picture's cells; what finds none is new.
-    std::int32_t nextTiles = 0, newPictureCells = 0;
+    // Each tile of the new reading on a cell that held a tile takes one of its picture's
+    // cells. A tile on a cell that held none, or beyond its picture's count, is unexplained.
+    std::int32_t nextTiles = 0, unexplainedCells = 0;
     for (std::int32_t n = 1; n <= Board::cellCount; ++n) {
         const ByteBuffer& image = next.cellAt(n).image;
         if (image == blank) continue;
         ++nextTiles;
-        Picture* p = find(pictures, image);
-        if (p && p->count > 0) --p->count;
-        else ++newPictureCells;
+        Picture* p = previous.cellAt(n).image == blank ? nullptr : find(pictures, image);
+        if (p && p->count > 0) {
+            --p->count;
+            continue;
+        }
+        ++unexplainedCells;
+        if (unexplained) unexplained->push_back(n);
     }
-    return nextTiles < previousTiles && newPictureCells <= newPictureCellsAllowed ? Reading::furtherOn
-                                                                                : Reading::other;
+    return nextTiles < previousTiles && unexplainedCells <= unexplainedCellsAllowed ? Reading::furtherOn
+                                                                                 : Reading::other;
 }
-
 
 bool sameTilesRearranged(const Board& previous, const Board& next, const ByteBuffer& blank) {
     bool moved = false;

@@ -1,27 +1,32 @@
 #pragma once
 // Two readings of the game compared: is the second the same game further on?
 #include <cstdint>
+#include <vector>
 
 #include "board/Board.h"
 #include "utils/ByteBuffer.h"
 
-// Cells that may show a picture beyond its count on the last reading: a selection mark,
-// a tile caught in its removal.
-inline constexpr std::int32_t newPictureCellsAllowed = 2;
+// Unexplained tiles that a reading may show and still be the same game further on: a
+// selection mark, a tile caught in its removal.
+inline constexpr std::int32_t unexplainedCellsAllowed = 2;
 
 enum class Reading {
-    furtherOn,  // the same game further on: fewer tiles, and at most newPictureCellsAllowed
-                // cells holding a picture beyond the number of times it was there before
+    furtherOn,  // the same game further on: fewer tiles, and at most unexplainedCellsAllowed
+                // cells unexplained
     unchanged,  // every cell shows what it showed before
     other,      // a new round, a result screen, a dialog drawn over the board, the lobby
 };
 
 // What `next` shows against `previous`. Tiles are the cells whose image differs from
-// `blank`; pictures are compared as the classifier compares them, byte for byte. Tiles
-// removed and tiles rearranged are the same game further on, with room for a selection
-// mark or a tile caught in its removal.
-Reading compareReadings(const Board& previous, const Board& next, const ByteBuffer& blank);
-
+// `blank`; pictures are compared as the classifier compares them, byte for byte. A tile
+// of `next` is explained by a cell that held a tile in `previous` and by one more of its
+// picture's count there: tiles removed, and tiles rearranged among the cells that held
+// them, are the same game further on. Unexplained are tiles on cells that held none (a
+// smaller round on other cells, a half-drawn round) and tiles beyond their picture's
+// count (a selection mark, a tile caught in its removal); the cell numbers of those go to
+// `unexplained` when given.
+Reading compareReadings(const Board& previous, const Board& next, const ByteBuffer& blank,
+                        std::vector<std::int32_t>* unexplained = nullptr);
 
 // Whether `next` shows the tiles of `previous` rearranged among the cells that held them:
 // tiles on exactly the same cells, each picture on as many of them as before, and not
