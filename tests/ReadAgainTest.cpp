@@ -317,3 +317,30 @@ TEST(ReadAgain, OneF4ClearsAGameThatLosesClicksOrRearranges) {
         EXPECT_EQ(g.fake.caption, stopped);
     }
 }
+
+// A reading without a picture (the desktop switched to a secure one inside the wait) is
+// no answer: the pause with its caption, then the reading at a later tick, and the clicks.
+TEST(ReadAgain, APictureThatFailsIsReadAgainLater) {
+    Played p;
+    p.gameShows(only({{5, 1, 3}, {6, 1, 3}}));
+    p.fake.windowOf(p.game).captureFails = true;
+    p.at(500);
+    EXPECT_EQ(p.fake.caption, invisibleCaption);
+    EXPECT_EQ(p.fake.clicks.size(), 6u);
+    EXPECT_EQ(timerPeriod(p.state), 50);
+    p.fake.windowOf(p.game).captureFails = false;
+    p.at(550);
+    EXPECT_EQ(p.fake.caption, started);
+    EXPECT_EQ(cellsClicked(p.fake, 6), (Cells{{5, 1}, {6, 1}}));
+}
+
+// After an unchanged reading one pair is clicked, then the game is read again: a game that
+// hangs is not played blind.
+TEST(ReadAgain, AnUnchangedReadingIsPlayedOnePairAtATime) {
+    Played p;
+    p.gameShows(only({{1, 1, 1}, {2, 1, 1}, {5, 1, 3}, {6, 1, 3}}));  // then the game takes nothing
+    p.at(10000);
+    EXPECT_EQ(cellsClicked(p.fake, 6),
+              (Cells{{1, 1}, {2, 1}, {5, 1}, {6, 1}, {1, 1}, {2, 1}, {1, 1}, {2, 1}}));
+    EXPECT_EQ(p.fake.caption, stopped);
+}

@@ -18,8 +18,10 @@ struct Placed { int x, y, kind; };
 struct TickHarness : Harness {
     explicit TickHarness(std::initializer_list<Placed> tiles = {}) {
         for (const Placed& t : tiles) state.reading.board.cellAt(cellNumber(t.x, t.y)).kind = t.kind;
-        // The game window as the last F4 found it, uncovered.
-        state.game.targetWindow = fake.addWindow("QQ游戏 - 连连看角色版", Rect{0, 0, 800, 600});
+        // The game window as the last F4 found it, uncovered; read again, it shows an
+        // empty board.
+        state.game.targetWindow = fake.addWindow("QQ游戏 - 连连看角色版", Rect{0, 0, 800, 600},
+                                                 captureImage(800, 600, [](int, int) { return 0; }));
         setTimerPeriod(state, 50);
         for (Control c : lockedWhileRunning) fake.setDisabled(c, true);
         fake.setCaption(text::startedCaption);
@@ -75,7 +77,7 @@ TEST(Tick, TakesPairsInScanOrderThenStopsOnTheFollowingTick) {
     EXPECT_TRUE(samePair(h.pairs()[1], {{2, 1}, {3, 1}}));
     EXPECT_FALSE(h.stopped());  // not in the tick that removed the last pair
     // Out of pairs: the game gets 300 ms after the last click, then it is read once more
-    // (here the window shows no picture, so the reading is refused) and the tick stops.
+    // (here the window shows an empty board) and the tick stops.
     onTick(h.state);
     EXPECT_FALSE(h.stopped());
     EXPECT_EQ(h.fake.captures, 0);
@@ -91,10 +93,10 @@ TEST(Tick, SmallestLinkablePartnerAndTheOddTileStays) {
     TickHarness h{{5, 3, 4}, {9, 3, 4}, {5, 8, 4}, {1, 1, 6}};
     onTick(h.state);
     EXPECT_TRUE(samePair(h.pairs()[0], {{5, 3}, {9, 3}}));
+    EXPECT_EQ(h.state.reading.board.cellAt(cellNumber(5, 8)).kind, 4);
     h.fake.advance(4000);  // (5, 8) is alone of its kind now
     EXPECT_EQ(h.pairs().size(), 1u);
     EXPECT_TRUE(h.stopped());
-    EXPECT_EQ(h.state.reading.board.cellAt(cellNumber(5, 8)).kind, 4);
 }
 
 TEST(Tick, NeverClicksAPairThatOnlyLinksAroundTheBoardInAGameKnownNotToJoinSo) {

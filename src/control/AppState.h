@@ -26,6 +26,8 @@ struct GameReading {
     // readings taken in a row since then showed the game unchanged.
     bool readWhileClicking = false;
     std::int32_t unchangedReadings = 0;
+    // Pairs that may still be clicked before the game is read again; -1: any number.
+    std::int32_t pairsBeforeReading = -1;
     // Since when the reading has shown tiles but no pair that the tool may click (-1:
     // not so), and when the game was last looked at for its tiles rearranged.
     std::int64_t stuckSinceMs = -1;

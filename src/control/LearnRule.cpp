@@ -6,6 +6,9 @@
 bool trialPair(const AppState& state, CellPoint& first, CellPoint& second) {
     const LearnedRule& learned = state.learned;
     if (learned.known || learned.trying || learned.link == LinkRule::ring) return false;
+    if (state.reading.pairsBeforeReading == 0) return false;  // the game is to be read first
+    CellPoint a{}, b{};
+    if (findPair(state.reading.board, a, b, learned.link)) return false;
     return findPair(state.reading.board, first, second, LinkRule::ring);
 }
 

@@ -30,29 +30,32 @@ void takeReading(AppState& state, Board& reading, std::int32_t kinds) {
     read.board = std::move(reading);
     read.kindCounter = kinds;
     read.pairsSinceReading = 0;
+    read.pairsBeforeReading = -1;
     read.stuckSinceMs = -1;
 }
 
-bool readGameAgain(AppState& state) {
+ReadAgain readGameAgain(AppState& state) {
     GameReading& read = state.reading;
-    read.pairsSinceReading = 0;
     Board reading;
     std::int32_t kinds = 0;
-    if (!captureReading(state, reading, kinds)) return false;
+    if (!captureReading(state, reading, kinds)) return ReadAgain::noPicture;
+    read.pairsSinceReading = 0;
     std::vector<std::int32_t> unexplained;
     switch (compareReadings(read.board, reading, read.blankPattern, &unexplained)) {
     case Reading::furtherOn:
         read.unchangedReadings = 0;
         // An unexplained tile never pairs: a kind of its own, until a later reading shows it.
         for (std::int32_t n : unexplained) reading.cellAt(n).kind = ++kinds;
-        break;
+        takeReading(state, reading, kinds);
+        return ReadAgain::taken;
     case Reading::unchanged:
-        if (!read.readWhileClicking || read.unchangedReadings >= unchangedReadingsAllowed) return false;
+        if (!read.readWhileClicking || read.unchangedReadings >= unchangedReadingsAllowed) return ReadAgain::refused;
         ++read.unchangedReadings;
-        break;
+        takeReading(state, reading, kinds);
+        read.pairsBeforeReading = pairsAfterUnchangedReading;
+        return ReadAgain::taken;
     case Reading::other:
-        return false;
+        break;
     }
-    takeReading(state, reading, kinds);
-    return true;
+    return ReadAgain::refused;
 }

@@ -25,12 +25,22 @@ bool mayHavePartedFromGame(const GameReading& reading);
 // Whether the game has had readAgainAfterMs since the last click.
 bool gameHasSettled(const GameReading& reading, std::int64_t nowMs);
 
+enum class ReadAgain {
+    taken,      // the reading is the Board now
+    refused,    // not the same game further on: the Board stays as it was
+    noPicture,  // the game gave no picture (a secure desktop, the lock screen): no answer
+};
+
 // Captures the game window (the one read at F4, never another) and classifies the
 // picture; the reading becomes the Board only when it is the same game further on, or
-// unchanged as unchangedReadingsAllowed admits. The blank learned earlier is kept. Either
-// way the board counts as read: the next reading comes after more pairs were clicked, or
-// at the next F4. True when the Board was replaced.
-bool readGameAgain(AppState& state);
+// unchanged as unchangedReadingsAllowed admits. The blank learned earlier is kept. Taken
+// or refused, the board counts as read: the next reading comes after more pairs were
+// clicked, or at the next F4. Without a picture nothing counts: it is read again later.
+ReadAgain readGameAgain(AppState& state);
+
+// After an unchanged reading is taken (the game took none of the clicks, or it hangs, or
+// the round ended on the clock), one pair is clicked, then the game is read again.
+inline constexpr std::int32_t pairsAfterUnchangedReading = 1;
 
 // The capture and classification of a reading while clicking, into a Board of its own;
 // false when the game gave no picture.

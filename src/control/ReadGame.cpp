@@ -25,4 +25,5 @@ void classifyBoard(GameReading& reading) {
     reading.readWhileClicking = false;
     reading.unchangedReadings = 0;
     reading.stuckSinceMs = -1;
+    reading.pairsBeforeReading = -1;
 }

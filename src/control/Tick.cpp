@@ -54,6 +54,12 @@ bool playPair(AppState& state, CellPoint a, CellPoint b) {
     return true;
 }
 
+// A pair of the model, counted against the pairs allowed before the next reading.
+void playModelPair(AppState& state, CellPoint a, CellPoint b) {
+    GameReading& reading = state.reading;
+    if (playPair(state, a, b) && reading.pairsBeforeReading > 0) --reading.pairsBeforeReading;
+}
+
 // Whether the game can be read now: the same look and pauses as for a pair.
 bool mayRead(AppState& state) {
     if (!mayGoOn(state, lookAtBoard(state))) return false;
@@ -66,9 +72,11 @@ bool mayRead(AppState& state) {
 void onTick(AppState& state) {
     GameReading& reading = state.reading;
     CellPoint a{}, b{};
-    // After a trial of the game's rule nothing more is clicked before the game was read.
-    if (!state.learned.trying && findPair(reading.board, a, b, state.learned.link)) {
-        playPair(state, a, b);
+    // After a trial of the game's rule, and after the pair that follows an unchanged
+    // reading, nothing more is clicked before the game was read.
+    if (!state.learned.trying && reading.pairsBeforeReading != 0 &&
+        findPair(reading.board, a, b, state.learned.link)) {
+        playModelPair(state, a, b);
         return;
     }
     // The model has no pair left. If pairs were clicked since the board was read, the game
@@ -76,10 +84,15 @@ void onTick(AppState& state) {
     if (mayHavePartedFromGame(reading)) {
         if (!gameHasSettled(reading, state.platform->nowMs())) return;  // nothing meanwhile
         if (!mayRead(state)) return;
-        const bool taken = readGameAgain(state);
+        const ReadAgain read = readGameAgain(state);
+        if (read == ReadAgain::noPicture) {
+            setPause(state, PauseReason::gameInvisible);  // not an answer: read again later
+            return;
+        }
+        const bool taken = read == ReadAgain::taken;
         learnFromReading(state.learned, reading.board, taken);
         if (taken && findPair(reading.board, a, b, state.learned.link)) {
-            playPair(state, a, b);
+            playModelPair(state, a, b);
             return;
         }
     }
