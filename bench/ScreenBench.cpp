@@ -5,6 +5,7 @@
 #include "control/AppState.h"
 #include "BenchBoards.h"
 #include "control/ReadAgain.h"
+#include "screen/Readings.h"
 #include "screen/TileClassifier.h"
 
 namespace {

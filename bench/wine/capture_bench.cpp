@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         GameView view = GameView::gone;
         timed(lookAtTheBoard, [&] { view = lookAtBoard(state); });
         bool taken = false;
-        timed(readAgain, [&] { taken = readGameAgain(state); });
+        timed(readAgain, [&] { taken = readGameAgain(state) == ReadAgain::taken; });
         if (view != GameView::clickable || !taken) {
             std::fprintf(stderr, "capture_bench: the reading while clicking was not taken\n");
             return 1;
