@@ -8,6 +8,7 @@ driven only through what a user has. Needs DISPLAY and the Wine prefix set up
 The pairs each scenario expects come from the harness's own model of the tick
 (harness.tick_pairs), never from the tool's code.
 """
+import random
 import statistics
 import time
 
@@ -240,10 +241,97 @@ def another_frame_cleared_exactly(run):
     return f"client offset {board.client_offset} instead of {usual_offset}; {len(expected)} pairs cleared"
 
 
+def stuck_board_rearranged_a_second_later(run):
+    # The free pairs, then the crosswise block that no path joins; the game rearranges it
+    # only a second after it got stuck, after the tool's reading 300 ms after its last
+    # click. The tool looks again every half second for three seconds and finishes it.
+    cells = [0] * (COLUMNS * ROWS)
+    for i, (c, r) in enumerate([(2, 2), (7, 2), (3, 9), (15, 9), (12, 4), (12, 8), (17, 1), (19, 11)]):
+        cells[(r - 1) * COLUMNS + c - 1] = 3 + i // 2
+    for c, r, k in [(9, 5, 1), (10, 5, 2), (9, 6, 2), (10, 6, 1)]:
+        cells[(r - 1) * COLUMNS + c - 1] = k
+    board = run.board(cells=cells, shuffle=1000)
+    run.start_tool()
+    run.user.cmd("type 50")
+    run.user.cmd("f4")  # the only press
+    run.user.wait_caption(STOPPED, 30)
+    check("shuffled 1" in board.lines(), "the game never rearranged its tiles")
+    check(board.cleared(), f"{board.tiles_left()} tiles left after the game rearranged them a second later")
+    return f"{len(board.clicks()) // 2} pairs, cleared past a rearrangement 1 s after the game got stuck"
+
+
+def dense_cells(seed):
+    # 180 tiles, four of each of 45 pictures, on random cells: the start of a round.
+    rng = random.Random(seed)
+    cells = [1 + i % 45 for i in range(90)] * 2 + [0] * (COLUMNS * ROWS - 180)
+    rng.shuffle(cells)
+    return cells
+
+
+def dense_board_cleared(run):
+    # A game that joins round the outside and rearranges a stuck board. By the rule inside
+    # the board alone the tool would see almost no pair here; it learns the game's rule from
+    # its first trial and plays on, with one F4.
+    cells = dense_cells(seed=5)
+    _, inside_left = tick_pairs(cells)
+    board = run.board(cells=cells, shuffle=300)
+    run.start_tool()
+    run.user.cmd("type 30")
+    run.user.cmd("f4")  # the only press
+    run.user.wait_caption(STARTED, 10)
+    run.user.wait_caption(STOPPED, 120)
+    left = board.tiles_left()
+    if not board.cleared():
+        _, ring_left = tick_pairs(board.cells(), ring=True)
+        check(ring_left == left, f"stopped with {left} tiles left while the game still joins a pair")
+    refused = [p for p in pairs_of(board.clicks()) if p[1].result != "remove"]
+    check(not refused, f"{len(refused)} pairs the game did not take")
+    return f"{left} tiles left (the inside rule alone leaves {inside_left} of 180 on this deal)"
+
+
+def dense_board_no_ring(run):
+    # The same deal in a game that joins inside the board only: the tool's inside pairs,
+    # at most two refused trials round the outside, then the auto stop with nothing left
+    # that the game joins.
+    cells = dense_cells(seed=5)
+    board = run.board(cells=cells, shuffle=300, no_ring=True)
+    run.start_tool()
+    run.user.cmd("type 30")
+    run.user.cmd("f4")  # the only press
+    run.user.wait_caption(STARTED, 10)
+    run.user.wait_caption(STOPPED, 120)
+    refused = [p for p in pairs_of(board.clicks()) if p[1].result != "remove"]
+    check(len(refused) <= 2, f"{len(refused)} pairs the game refused, more than two trials")
+    _, inside_left = tick_pairs(board.cells())
+    check(inside_left == board.tiles_left(), "stopped while the game still joins a pair inside the board")
+    return f"{len(refused)} refused trials, {board.tiles_left()} tiles left"
+
+
+def smaller_next_round_not_played(run):
+    # After the board is cleared the game shows a smaller next round of the same pictures on
+    # other cells. The reading 300 ms after the last click explains none of its tiles by
+    # the first board: refused, not one click.
+    cells = [0] * (COLUMNS * ROWS)
+    for i in range(20):
+        cells[i] = 1 + i // 2  # ten pairs side by side in row 1, then row 2
+    board = run.board(cells=cells, next_round=100, next_round_tiles=6)
+    run.start_tool()
+    run.user.cmd("type 20")
+    run.user.cmd("f4")
+    wait_until(lambda: "round 2" in board.lines(), 30, "the smaller next round")
+    run.user.wait_caption(STOPPED, 10)
+    time.sleep(0.5)
+    lines = board.lines()
+    after = [l for l in lines[lines.index("round 2"):] if l.startswith("click ")]
+    check(not after, f"{len(after)} clicks on the smaller next round")
+    return "the first round cleared, the smaller next round left alone"
+
+
 SCENARIOS = [full_board_at_fastest_pace, f4_stops_at_once_and_resumes, pace_reaches_the_game,
              dropped_clicks_resynchronise, shuffled_board_finished, next_round_not_played,
              runs_on_without_auto_stop, no_game_window_clicks_nothing, clicks_follow_a_moved_window,
-             another_frame_cleared_exactly]
+             another_frame_cleared_exactly, stuck_board_rearranged_a_second_later, dense_board_cleared,
+             dense_board_no_ring, smaller_next_round_not_played]
 
 
 if __name__ == "__main__":
