@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -29,12 +30,21 @@ constexpr std::int32_t rowOf(std::int32_t n) { return (n - 1) / columns + 1; }
 // strictly between the two columns. The second form is the same with rows and columns
 // exchanged. This is what linkStraight, linkOneCorner and linkTwoCorners together
 // decide for two different tiles inside the grid.
+//
+// The ring rule adds the lines just outside the grid, rows 0 and 12 and columns 0 and
+// 20, empty everywhere: a tile that reaches one along its column or row may turn there,
+// and a tile on the edge is never shut in.
 class LinkMap {
 public:
-    explicit LinkMap(const Board& board) {
+    LinkMap(const Board& board, LinkRule rule) {
         for (std::int32_t n = 1; n <= cells; ++n) kind_[n] = board.cellAt(n).kind;
-        Lines emptyRowsOf[columns + 1] = {};  // per column: the rows where it is empty
-        Lines emptyColumnsOf[rows + 1] = {};  // per row: the columns where it is empty
+        const bool ring = rule == LinkRule::ring;
+        const Lines ringRows = ring ? bit(0) | bit(rows + 1) : 0;
+        const Lines ringColumns = ring ? bit(0) | bit(columns + 1) : 0;
+        Lines emptyRowsOf[columns + 1];  // per column: the rows where it is empty
+        Lines emptyColumnsOf[rows + 1];  // per row: the columns where it is empty
+        std::fill(std::begin(emptyRowsOf), std::end(emptyRowsOf), ringRows);
+        std::fill(std::begin(emptyColumnsOf), std::end(emptyColumnsOf), ringColumns);
         for (std::int32_t n = 1; n <= cells; ++n)
             if (kind_[n] == 0) {
                 emptyRowsOf[columnOf(n)] |= bit(rowOf(n));
@@ -50,7 +60,8 @@ public:
     TileKind kind(std::int32_t n) const { return kind_[n]; }
     std::int32_t nextOfKind(std::int32_t n) const { return next_[n]; }
 
-    // No empty neighbour: any path would have to start through a tile.
+    // No empty neighbour (and under the ring rule not on the edge): any path would have
+    // to start through a tile.
     bool shutIn(std::int32_t n) const {
         return rowsReached_[n] == bit(rowOf(n)) && columnsReached_[n] == bit(columnOf(n));
     }
@@ -63,13 +74,15 @@ public:
 
 private:
     // The rows tile n reaches along its column, and the columns it reaches along its row.
+    // The walks may go one line beyond the grid: those lines are empty under the ring
+    // rule only.
     void reach(std::int32_t n, const Lines* emptyRowsOf, const Lines* emptyColumnsOf) {
         const std::int32_t x = columnOf(n), y = rowOf(n);
         Lines r = bit(y), c = bit(x);
-        for (std::int32_t i = y + 1; i <= rows && (emptyRowsOf[x] & bit(i)); ++i) r |= bit(i);
-        for (std::int32_t i = y - 1; i >= 1 && (emptyRowsOf[x] & bit(i)); --i) r |= bit(i);
-        for (std::int32_t i = x + 1; i <= columns && (emptyColumnsOf[y] & bit(i)); ++i) c |= bit(i);
-        for (std::int32_t i = x - 1; i >= 1 && (emptyColumnsOf[y] & bit(i)); --i) c |= bit(i);
+        for (std::int32_t i = y + 1; i <= rows + 1 && (emptyRowsOf[x] & bit(i)); ++i) r |= bit(i);
+        for (std::int32_t i = y - 1; i >= 0 && (emptyRowsOf[x] & bit(i)); --i) r |= bit(i);
+        for (std::int32_t i = x + 1; i <= columns + 1 && (emptyColumnsOf[y] & bit(i)); ++i) c |= bit(i);
+        for (std::int32_t i = x - 1; i >= 0 && (emptyColumnsOf[y] & bit(i)); --i) c |= bit(i);
         rowsReached_[n] = r;
         columnsReached_[n] = c;
     }
@@ -111,8 +124,8 @@ private:
 
 }  // namespace
 
-bool findPair(const Board& board, CellPoint& first, CellPoint& second) {
-    const LinkMap map(board);
+bool findPair(const Board& board, CellPoint& first, CellPoint& second, LinkRule rule) {
+    const LinkMap map(board, rule);
     auto take = [&](std::int32_t a, std::int32_t b) {
         first = {columnOf(a), rowOf(a)};
         second = {columnOf(b), rowOf(b)};

@@ -3,6 +3,7 @@
 // kind, and the first such tile. The fast path of the plain scan in LinkSearch.h
 // (findPairPlain), which stays its reference: both choose the same pair on every board.
 #include "board/Board.h"
+#include "board/LinkRule.h"
 
-// False when the board has no linkable pair.
-bool findPair(const Board& board, CellPoint& first, CellPoint& second);
+// False when the board has no pair that the rule links.
+bool findPair(const Board& board, CellPoint& first, CellPoint& second, LinkRule rule = LinkRule::inside);
