@@ -13,6 +13,7 @@
 #include "CaptureBuilder.h"
 #include "board/PairSearch.h"
 #include "board/Board.h"
+#include "board/LinkRule.h"
 #include "screen/GameGeometry.h"
 
 namespace bench {
@@ -25,10 +26,30 @@ inline Board boardFrom(const std::function<int(int, int)>& kindAt) {
 }
 
 // A board the tick must scan to the end: it fails loudly if some pair links after all.
-inline Board withoutPair(Board board) {
+inline Board withoutPair(Board board, LinkRule rule = LinkRule::inside) {
     CellPoint a{}, b{};
-    if (findPair(board, a, b)) throw std::logic_error("benchmark board has a linkable pair");
+    if (findPair(board, a, b, rule)) throw std::logic_error("benchmark board has a linkable pair");
     return board;
+}
+
+// The same board for the ring rule, still without a pair. A path round the outside starts
+// and ends with a tile that sees the edge along its row or column; each such tile gets a
+// kind of its own (1000 on), the others keep theirs, so the inside work stays the same.
+inline Board forTheRing(const Board& board) {
+    auto empty = [&](int x, int y) { return board.cellAt(cellNumber(x, y)).kind == 0; };
+    auto seesEdge = [&](int x, int y, int dx, int dy) {
+        for (x += dx, y += dy; x >= 1 && x <= Board::columns && y >= 1 && y <= Board::rows; x += dx, y += dy)
+            if (!empty(x, y)) return false;
+        return true;
+    };
+    Board out = board;
+    int unique = 1000;
+    for (int y = 1; y <= Board::rows; ++y)
+        for (int x = 1; x <= Board::columns; ++x)
+            if (!empty(x, y) && (seesEdge(x, y, 1, 0) || seesEdge(x, y, -1, 0) || seesEdge(x, y, 0, 1) ||
+                                 seesEdge(x, y, 0, -1)))
+                out.cellAt(cellNumber(x, y)).kind = unique++;
+    return withoutPair(out, LinkRule::ring);
 }
 
 // Full, two kinds in a checkerboard. With no empty cell only neighbours could link, and
@@ -92,6 +113,13 @@ inline Board midGame(unsigned seed) {
     for (int i = 0; i < 104; ++i) board.cellAt(cells[i]).kind = 1 + (i / 2) % 36;
     return board;
 }
+
+// The worst boards above for the ring rule (forTheRing).
+inline Board fullCheckerboardRing() { return forTheRing(fullCheckerboard()); }
+inline Board fullManyKindsRing() { return forTheRing(fullManyKinds()); }
+inline Board sparseShutInRing() { return forTheRing(sparseShutIn()); }
+inline Board sparseCorridorsRing() { return forTheRing(sparseCorridors()); }
+inline Board openChessRing() { return forTheRing(openChess()); }
 
 // canLink's costliest answers. No: A = (1, 1) is shut in by (2, 1) and (1, 2), B = (10, 6)
 // stands alone, so all 28 turning positions are tried, each with two long walks.

@@ -13,35 +13,44 @@
 
 namespace {
 
-void BM_FindPair(benchmark::State& st, Board (*make)()) {
+void BM_FindPair(benchmark::State& st, Board (*make)(), LinkRule rule) {
     const Board board = make();
     CellPoint a{}, b{};
     for (auto _ : st) {
-        const bool found = findPair(board, a, b);
+        const bool found = findPair(board, a, b, rule);
         benchmark::DoNotOptimize(found);
         benchmark::DoNotOptimize(a);
         benchmark::DoNotOptimize(b);
     }
 }
-BENCHMARK_CAPTURE(BM_FindPair, full_checkerboard, &bench::fullCheckerboard);
-BENCHMARK_CAPTURE(BM_FindPair, full_many_kinds, &bench::fullManyKinds);
-BENCHMARK_CAPTURE(BM_FindPair, sparse_shut_in, &bench::sparseShutIn);
-BENCHMARK_CAPTURE(BM_FindPair, sparse_corridors, &bench::sparseCorridors);
-BENCHMARK_CAPTURE(BM_FindPair, open_chess, &bench::openChess);
+BENCHMARK_CAPTURE(BM_FindPair, full_checkerboard, &bench::fullCheckerboard, LinkRule::inside);
+BENCHMARK_CAPTURE(BM_FindPair, full_many_kinds, &bench::fullManyKinds, LinkRule::inside);
+BENCHMARK_CAPTURE(BM_FindPair, sparse_shut_in, &bench::sparseShutIn, LinkRule::inside);
+BENCHMARK_CAPTURE(BM_FindPair, sparse_corridors, &bench::sparseCorridors, LinkRule::inside);
+BENCHMARK_CAPTURE(BM_FindPair, open_chess, &bench::openChess, LinkRule::inside);
+// The same boards under the ring rule, the tiles that could step out made single kinds.
+BENCHMARK_CAPTURE(BM_FindPair, ring_full_checkerboard, &bench::fullCheckerboardRing, LinkRule::ring);
+BENCHMARK_CAPTURE(BM_FindPair, ring_full_many_kinds, &bench::fullManyKindsRing, LinkRule::ring);
+BENCHMARK_CAPTURE(BM_FindPair, ring_sparse_shut_in, &bench::sparseShutInRing, LinkRule::ring);
+BENCHMARK_CAPTURE(BM_FindPair, ring_sparse_corridors, &bench::sparseCorridorsRing, LinkRule::ring);
+BENCHMARK_CAPTURE(BM_FindPair, ring_open_chess, &bench::openChessRing, LinkRule::ring);
 
 // Typical play: sixteen random half-full boards in turn; the figure is per board.
-void BM_FindPairMidGame(benchmark::State& st) {
+void findPairMidGame(benchmark::State& st, LinkRule rule) {
     std::vector<Board> boards;
     for (unsigned seed = 1; seed <= 16; ++seed) boards.push_back(bench::midGame(seed));
     std::size_t i = 0;
     CellPoint a{}, b{};
     for (auto _ : st) {
-        const bool found = findPair(boards[i++ % boards.size()], a, b);
+        const bool found = findPair(boards[i++ % boards.size()], a, b, rule);
         benchmark::DoNotOptimize(found);
         benchmark::DoNotOptimize(a);
     }
 }
+void BM_FindPairMidGame(benchmark::State& st) { findPairMidGame(st, LinkRule::inside); }
+void BM_FindPairMidGameRing(benchmark::State& st) { findPairMidGame(st, LinkRule::ring); }
 BENCHMARK(BM_FindPairMidGame);
+BENCHMARK(BM_FindPairMidGameRing);
 
 // The whole handler on the in-memory platform: the scan finds nothing and the tick
 // stops the auto-clicking (auto stop ticked), as it does on every tick of a stuck board.

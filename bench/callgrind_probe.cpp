@@ -4,6 +4,10 @@
 //   tick            findPair on the full checkerboard (no pair: the whole scan)
 //   tick-corridors  findPair on the corridor board (no pair)
 //   tick-open       findPair on the half-full board of open tiles (no pair)
+//   tick-ring       findPair under the ring rule on the full checkerboard, its edge tiles
+//                   of kinds of their own (no pair)
+//   tick-open-ring  findPair under the ring rule on the board of open tiles, those that
+//                   see the edge of kinds of their own (no pair)
 //   classify        the first classification of a run, typical capture
 //   classify-later  a classification with the blank already known
 //   read-again      a reading while clicking: classification into a Board of its own and
@@ -22,10 +26,10 @@
 
 namespace {
 
-int probeTick(const Board& board) {
+int probeTick(const Board& board, LinkRule rule = LinkRule::inside) {
     CellPoint a{}, b{};
     CALLGRIND_TOGGLE_COLLECT;
-    const bool found = findPair(board, a, b);
+    const bool found = findPair(board, a, b, rule);
     CALLGRIND_TOGGLE_COLLECT;
     return found ? 1 : 0;
 }
@@ -62,9 +66,11 @@ int main(int argc, char** argv) {
     if (std::strcmp(what, "tick") == 0) return probeTick(bench::fullCheckerboard());
     if (std::strcmp(what, "tick-corridors") == 0) return probeTick(bench::sparseCorridors());
     if (std::strcmp(what, "tick-open") == 0) return probeTick(bench::openChess());
+    if (std::strcmp(what, "tick-ring") == 0) return probeTick(bench::fullCheckerboardRing(), LinkRule::ring);
+    if (std::strcmp(what, "tick-open-ring") == 0) return probeTick(bench::openChessRing(), LinkRule::ring);
     if (std::strcmp(what, "classify") == 0) return probeClassify(false);
     if (std::strcmp(what, "classify-later") == 0) return probeClassify(true);
     if (std::strcmp(what, "read-again") == 0) return probeReadAgain();
-    std::fprintf(stderr, "usage: callgrind_probe tick|tick-corridors|tick-open|classify|classify-later|read-again\n");
+    std::fprintf(stderr, "usage: callgrind_probe tick|tick-corridors|tick-open|tick-ring|tick-open-ring|classify|classify-later|read-again\n");
     return 2;
 }

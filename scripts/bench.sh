@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Speed figures of the portable core, natively: Google Benchmark medians of five
 # repetitions, then callgrind instruction counts (exact, repeatable) for the tick on
-# its worst boards and for one classification (first of a run, and a later one).
+# its worst boards under each link rule and for one classification (first of a run,
+# and a later one).
 # Then the Windows program under Wine on a virtual display (bench/wine/wine_bench.py):
 # capture + classification, the timer at the fastest pace, a full board, memory, size;
 # then full boards played by this program and the previous release's, side by side.
@@ -29,7 +30,7 @@ if [ "$part" != wine ]; then
     grep -E '^(-|Benchmark)|_median'
 
   echo "== callgrind instruction counts"
-  for what in tick tick-open classify classify-later read-again; do
+  for what in tick tick-open tick-ring tick-open-ring classify classify-later read-again; do
     out="$build/callgrind.$what.out"
     valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out" \
       "$build/bench/callgrind_probe" "$what" >/dev/null 2>&1
