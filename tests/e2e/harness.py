@@ -62,7 +62,7 @@ class PracticeBoard:
     """The stand-in game window and its log."""
 
     def __init__(self, exe, workdir, cells=None, seed=None, pos=(100, 100), drop=0, frame=None, modal=None,
-                 shuffle=None, next_round=None):
+                 shuffle=None, next_round=None, next_round_tiles=None, no_ring=False):
         self.log_path = os.path.join(workdir, f"board-{time.monotonic_ns()}.log")
         args = ["wine", exe, "--log", win_path(self.log_path), "--pos", f"{pos[0]},{pos[1]}"]
         if cells is not None:
@@ -83,6 +83,10 @@ class PracticeBoard:
             args += ["--shuffle", str(shuffle)]
         if next_round:  # ms after the board is cleared
             args += ["--next-round", str(next_round)]
+        if next_round_tiles is not None:  # with next_round: a smaller next round of this many tiles
+            args += ["--next-round-tiles", str(next_round_tiles)]
+        if no_ring:  # the game joins pairs inside the board only
+            args += ["--no-ring"]
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         start = wait_until(lambda: self.first("start "), 30, "the practice board's start line")
         self.outer = tuple(int(v) for v in start.split()[1:5])
@@ -203,38 +207,40 @@ class Tool:
             raise Failure("the tool did not end after its window was closed")
 
 
-def first_pair(grid):
+def first_pair(grid, ring=False):
     """The pair a tick takes: the first cell A in cell order (rows 1..11, columns 1..19 in
     each) that has a later cell B of its kind joined by a path of at most two turns through
-    empty cells inside the grid, never round it; with the smallest such B. None if none."""
+    empty cells inside the grid, or with `ring` (the ring rule) also through the ring of
+    cells round it; with the smallest such B. None if none."""
     for a in range(COLUMNS * ROWS):
         if grid[a] == 0:
             continue
         for b in range(a + 1, COLUMNS * ROWS):
-            if grid[b] == grid[a] and linkable(grid, a, b, ring=False):
+            if grid[b] == grid[a] and linkable(grid, a, b, ring=ring):
                 return a, b
     return None
 
 
-def tick_pairs(cells):
+def tick_pairs(cells, ring=False):
     """The pairs the tool must click on this board, in order, and the tiles it leaves,
     by the tests' own model of the tick (first_pair), not by the tool's code."""
     grid, pairs = list(cells), []
-    while (pair := first_pair(grid)) is not None:
+    while (pair := first_pair(grid, ring)) is not None:
         a, b = pair
         grid[a] = grid[b] = 0
         pairs.append((cell_xy(a), cell_xy(b)))
     return pairs, sum(1 for k in grid if k)
 
 
-def clearable_board(seed, kinds=20, tiles=208):
-    """A random board of pairs that the tick's rules clear completely."""
+def clearable_board(seed, kinds=20, tiles=208, ring=False):
+    """A random board of pairs that the tick's rules (with `ring`, the ring rule's) clear
+    completely."""
     rng = random.Random(seed)
     while True:
         pictures = [1 + i % kinds for i in range(tiles // 2)] * 2
         cells = pictures + [0] * (COLUMNS * ROWS - tiles)
         rng.shuffle(cells)
-        if tick_pairs(cells)[1] == 0:
+        if tick_pairs(cells, ring)[1] == 0:
             return cells
 
 
@@ -275,10 +281,11 @@ def settled_clicks(board, quiet=0.3, timeout=15):
     return clicks
 
 
-def check_pairs_clicked(clicks, cells_before, origin):
-    """The clicks are the pairs the tick must take on that board (tick_pairs), in order,
-    at the click points of a game window whose outer top-left corner is `origin`."""
-    expected, _ = tick_pairs(cells_before)
+def check_pairs_clicked(clicks, cells_before, origin, ring=False):
+    """The clicks are the pairs the tick must take on that board (tick_pairs, under the
+    ring rule with `ring`), in order, at the click points of a game window whose outer
+    top-left corner is `origin`."""
+    expected, _ = tick_pairs(cells_before, ring)
     got = [(a.cell, b.cell) for a, b in pairs_of(clicks)]
     check(got == expected[:len(got)], f"clicked pairs differ from the model's: {got[:5]} vs {expected[:5]}")
     for c in clicks:

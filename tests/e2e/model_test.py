@@ -23,14 +23,20 @@ def index(c, r):
     return (r - 1) * COLUMNS + c - 1
 
 
-def joined_by_corners(cells, a, b):
+def joined_by_corners(cells, a, b, ring=False):
     """Brute force: a path of at most three straight legs A-P-Q-B, any of them empty, with
-    every cell strictly inside each leg empty and P, Q empty unless they are A or B."""
+    every cell strictly inside each leg empty and P, Q empty unless they are A or B. With
+    `ring` the legs may also run on the ring of cells round the board (columns 0 and 20,
+    rows 0 and 12), which are always empty."""
     (ac, ar), (bc, br) = divmod(a, COLUMNS)[::-1], divmod(b, COLUMNS)[::-1]
     a_, b_ = (ac + 1, ar + 1), (bc + 1, br + 1)
 
     def free(p):
-        return p in (a_, b_) or cells[index(*p)] == 0
+        if p in (a_, b_):
+            return True
+        if not (1 <= p[0] <= COLUMNS and 1 <= p[1] <= ROWS):
+            return ring
+        return cells[index(*p)] == 0
 
     def clear(p, q):  # a straight leg, ends excluded
         if p[0] != q[0] and p[1] != q[1]:
@@ -39,7 +45,8 @@ def joined_by_corners(cells, a, b):
         return all(free((p[0] + (q[0] - p[0]) * i // steps, p[1] + (q[1] - p[1]) * i // steps))
                    for i in range(1, steps))
 
-    points = list(itertools.product(range(1, COLUMNS + 1), range(1, ROWS + 1)))
+    out = 1 if ring else 0
+    points = list(itertools.product(range(1 - out, COLUMNS + 1 + out), range(1 - out, ROWS + 1 + out)))
     for p in points:
         if (p[0] != a_[0] and p[1] != a_[1]) or not free(p) or not clear(a_, p):
             continue
@@ -61,28 +68,70 @@ def main():
           "the first cell in order goes first, however far its partner")
     check(first_pair(board((5, 3, 4), (9, 3, 4), (5, 8, 4))) == (index(5, 3), index(9, 3)),
           "the partner with the smaller cell number")
-    check(first_pair(board((1, 1, 3), (3, 1, 3), (2, 1, 8), (1, 2, 9), (2, 2, 10), (3, 2, 11))) is None,
-          "a pair joined only round the outside of the board is never taken")
+    walled = board((1, 1, 3), (3, 1, 3), (2, 1, 8), (1, 2, 9), (2, 2, 10), (3, 2, 11))
+    check(first_pair(walled) is None, "a pair joined only round the outside of the board is never taken")
     check(tick_pairs(board((1, 1, 5), (2, 1, 5), (1, 2, 6), (2, 2, 6), (5, 5, 7))) ==
           ([((1, 1), (2, 1)), ((1, 2), (2, 2))], 1), "pairs tick by tick, the odd tile stays")
 
-    # The joining rule against the brute force, on boards from sparse to full.
+    # The same under the ring rule: a path may run round the outside, still two turns at most.
+    check(first_pair(walled, ring=True) == (index(1, 1), index(3, 1)), "ring: over the top of row 1")
+    def full_board(holes, *pairs):
+        """Every cell a kind of its own but the holes (empty) and the (column, row, kind) tiles."""
+        cells = [100 + i for i in range(COLUMNS * ROWS)]
+        for c, r in holes:
+            cells[index(c, r)] = 0
+        for c, r, k in pairs:
+            cells[index(c, r)] = k
+        return cells
+
+    corners = full_board((), (1, 1, 1), (19, 11, 1), (19, 1, 2), (19, 6, 2), (1, 11, 3), (12, 11, 3))
+    check(first_pair(corners) is None, "a full board: no pair inside")
+    check(first_pair(corners, ring=True) == (index(19, 1), index(19, 6)),
+          "ring: corners across the board never join (three turns); down column 20 they do")
+    check(tick_pairs(corners, ring=True) == ([((19, 1), (19, 6)), ((1, 11), (12, 11))], 205),
+          "ring: pair by pair, along row 12 next; the opposite corners stay")
+    # Only the columns above A (4, 5) and B (12, 3) are open, up to row 1.
+    over_the_top = full_board(((4, 1), (4, 2), (4, 3), (4, 4), (12, 1), (12, 2)), (4, 5, 7), (12, 3, 7))
+    check(first_pair(over_the_top) is None, "two columns open to the top: no pair inside")
+    check(first_pair(over_the_top, ring=True) == (index(12, 3), index(4, 5)),
+          "ring: up both columns and along row 0")
+    # Up to row 0, along it to column 20, down, back along row 7: three turns.
+    round_the_corner = full_board(((2, 1), (2, 2), (2, 3), (2, 4), (19, 7)), (2, 5, 7), (18, 7, 7))
+    check(first_pair(round_the_corner, ring=True) is None, "ring: never three turns")
+
+    # The joining rule against the brute force, on boards from sparse to full, every third
+    # one with its tiles mostly on the outer two lines, under both rules.
     rng = random.Random(2026)
-    compared = joined = 0
-    for _ in range(60):
+    compared = {False: 0, True: 0}
+    joined = {False: 0, True: 0}
+    ring_only = 0
+    for round_ in range(60):
         fill = rng.choice((10, 30, 50, 70, 90))
-        cells = [rng.randint(1, 3) if rng.randrange(100) < fill else 0 for _ in range(COLUMNS * ROWS)]
+
+        def tile(i):
+            c, r = i % COLUMNS + 1, i // COLUMNS + 1
+            edge = c <= 2 or c >= COLUMNS - 1 or r <= 2 or r >= ROWS - 1
+            share = fill if round_ % 3 or edge else fill // 5
+            return rng.randint(1, 3) if rng.randrange(100) < share else 0
+        cells = [tile(i) for i in range(COLUMNS * ROWS)]
         tiles = [i for i, k in enumerate(cells) if k]
-        for _ in range(40):
+        for _ in range(30):
             if len(tiles) < 2:
                 break
             a, b = rng.sample(tiles, 2)
-            fast = linkable(cells, a, b, ring=False)
-            check(fast == joined_by_corners(cells, a, b), f"joining rule on {cells} between {a} and {b}")
-            compared += 1
-            joined += fast
-    check(joined > 100 and compared - joined > 100, f"too few cases of either answer: {joined} of {compared}")
-    print(f"model of the tick: chosen boards and {compared} pairs ({joined} joined) agree")
+            for ring in (False, True):
+                fast = linkable(cells, a, b, ring=ring)
+                check(fast == joined_by_corners(cells, a, b, ring),
+                      f"joining rule (ring={ring}) on {cells} between {a} and {b}")
+                compared[ring] += 1
+                joined[ring] += fast
+            ring_only += linkable(cells, a, b, ring=True) and not linkable(cells, a, b, ring=False)
+    for ring in (False, True):
+        check(joined[ring] > 100 and compared[ring] - joined[ring] > 100,
+              f"too few cases of either answer (ring={ring}): {joined[ring]} of {compared[ring]}")
+    check(ring_only > 50, f"too few pairs joined only round the outside: {ring_only}")
+    print(f"model of the tick: chosen boards and {compared[False]} pairs under each rule "
+          f"({joined[False]} joined inside, {joined[True]} with the ring) agree")
 
 
 if __name__ == "__main__":
