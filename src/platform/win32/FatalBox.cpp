@@ -38,7 +38,9 @@ void endOnFatalError(Win32Platform& platform) {
 
 void showFatalErrorBox(const char* text) {
     const std::wstring wide = win::toWide(CP_UTF8, text ? std::string(text) : std::string());
-    MessageBoxW(nullptr, wide.c_str(), L"Morvane", MB_ICONERROR | MB_OK);
+    // Topmost and brought to the front: the game may lie over everything else, and the
+    // tool's own window is topmost. No owner: the tool's window may be what failed.
+    MessageBoxW(nullptr, wide.c_str(), L"Morvane", MB_ICONERROR | MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
     // ExitProcess, not exit: the exit routines (the clean-up) must not run.
     ExitProcess(static_cast<UINT>(-1));
 }
