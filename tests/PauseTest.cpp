@@ -59,9 +59,9 @@ TEST(Pause, OnlyThePersonsOwnInputPausesTheClicking) {
          true},
         {"a press and release with the tool's own marker",
          [](Playing& p) {
-             p.fake.mouse(Kind::motion, 500, 500, From::tool);
-             p.fake.mouse(Kind::buttonDown, 500, 500, From::tool);
-             p.fake.mouse(Kind::buttonUp, 500, 500, From::tool);
+             p.fake.mouse(Kind::motion, clickX(2), clickY, From::tool);
+             p.fake.mouse(Kind::buttonDown, clickX(2), clickY, From::tool);
+             p.fake.mouse(Kind::buttonUp, clickX(2), clickY, From::tool);
          },
          false},
         {"the echo of the tool's own last click (Wine)",

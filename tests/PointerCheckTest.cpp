@@ -76,6 +76,23 @@ TEST(PointerCheck, ThePointerAgainstWhereTheToolLastKnewIt) {
     }
 }
 
+// Under Wine the pointer read follows the tool's clicks for a while, then answers the X
+// pointer again, which is where it was at F4 until the watch reports a move; and the tool's
+// last click stays a known place however long ago it was.
+TEST(PointerCheck, TheStartAndTheLastClickStayKnownPlaces) {
+    Playing p;
+    p.at(100);
+    ASSERT_EQ(p.pairsClicked(), 2);  // the check at 100 found the pointer at the first pair's end
+    p.fake.pointer = {640, 512};     // where F4 found it
+    p.at(150);
+    EXPECT_EQ(p.pairsClicked(), 3);
+    EXPECT_EQ(p.fake.caption, started);
+    p.fake.pointer = {clickX(6), clickY};  // the last click, 2.5 s on: beyond the echo time
+    p.at(2650);                            // the reading of the game, pointer checked first
+    EXPECT_EQ(p.fake.watchRenewals, 0);
+    EXPECT_NE(p.fake.caption, handCaption);
+}
+
 // The still second counts from the last check that found the pointer moved.
 TEST(PointerCheck, ResumesOneStillSecondAfterThePointerWasLastSeenToMove) {
     Playing p;

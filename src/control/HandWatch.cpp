@@ -13,8 +13,8 @@ bool echoOfOwnClick(const HandWatch& hand, const HandInput& input) {
 }  // namespace
 
 void onHandInput(HandWatch& hand, const HandInput& input) {
-    hand.pointerLeft = {input.x, input.y};
     if (input.own) return;
+    hand.pointerReported = {input.x, input.y};
     switch (input.kind) {
     case HandInput::Kind::motion:
         if (echoOfOwnClick(hand, input)) return;
@@ -35,7 +35,6 @@ void onHandInput(HandWatch& hand, const HandInput& input) {
 void noteOwnClick(HandWatch& hand, std::int32_t x, std::int32_t y, std::int64_t timeMs) {
     for (std::size_t i = hand.ownClicks.size() - 1; i > 0; --i) hand.ownClicks[i] = hand.ownClicks[i - 1];
     hand.ownClicks[0] = {x, y, timeMs};
-    hand.pointerLeft = {x, y};
     if (hand.ownClickCount < static_cast<int>(hand.ownClicks.size())) ++hand.ownClickCount;
 }
 

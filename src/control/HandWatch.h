@@ -37,9 +37,9 @@ struct HandWatch {
     std::array<Point, 4> ownClicks{};  // the tool's last click points, newest first
     int ownClickCount = 0;
     // The pointer's second witness (PointerCheck.h), in the space the watch reports in:
-    // where the last event the tool knows of left it (a report of the watch, the tool's own
-    // click, or where it was at the start), and where the last check found it.
-    ScreenPoint pointerLeft{};
+    // where the watch last reported it (where it was at the start until the first report),
+    // and where the last check found it. Where the tool's own clicks left it is ownClicks.
+    ScreenPoint pointerReported{};
     ScreenPoint pointerChecked{};
     bool pointerCheckedSet = false;
     bool watching = false;  // the watch runs: its hook could be installed

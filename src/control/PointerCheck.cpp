@@ -5,11 +5,12 @@
 
 namespace {
 bool whereKnown(const HandWatch& hand, ScreenPoint at, std::int64_t nowMs) {
-    if (samePointerPlace(at, hand.pointerLeft)) return true;
+    if (samePointerPlace(at, hand.pointerReported)) return true;
     if (hand.pointerCheckedSet && samePointerPlace(at, hand.pointerChecked)) return true;
+    // The tool's last click, however old; its earlier ones within the echo time.
     for (int i = 0; i < hand.ownClickCount; ++i) {
         const HandWatch::Point& p = hand.ownClicks[static_cast<std::size_t>(i)];
-        if (nowMs - p.timeMs <= ownEchoMs && samePointerPlace(at, {p.x, p.y})) return true;
+        if ((i == 0 || nowMs - p.timeMs <= ownEchoMs) && samePointerPlace(at, {p.x, p.y})) return true;
     }
     return false;
 }
@@ -19,7 +20,7 @@ void startPointerCheck(HandWatch& hand, Platform& platform, bool watching) {
     hand.watching = watching;
     ScreenPoint at{};
     hand.pointerCheckedSet = platform.pointerPosition(at);
-    hand.pointerLeft = at;
+    hand.pointerReported = at;
     hand.pointerChecked = at;
 }
 

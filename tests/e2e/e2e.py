@@ -163,7 +163,8 @@ def runs_on_without_auto_stop(run):
     wait_until(board.cleared, 60, "the board to be cleared")
     clicks = len(board.clicks())
     time.sleep(1.0)
-    check(run.user.caption() == STARTED, "the tool stopped although the box is unticked")
+    caption = run.user.caption()
+    check(caption == STARTED, f"the caption is {caption!r} although the box is unticked")
     for c in PACE_CONTROLS:
         check(run.user.cmd(f"enabled {c}") == "0", f"pace control {c} unlocked while running")
     for c in NEVER_LOCKED:
