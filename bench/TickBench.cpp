@@ -10,6 +10,8 @@
 #include "board/LinkSearch.h"
 #include "platform/fake/FakePlatform.h"
 #include "control/ControlWindow.h"
+#include "control/PointerCheck.h"
+#include "screen/PointerPlace.h"
 
 namespace {
 
@@ -82,3 +84,36 @@ BENCHMARK_CAPTURE(BM_CanLink, yes_at_last_turn, &bench::canLinkLateBoard, bench:
                   bench::canLinkLateB, true);
 
 }  // namespace
+
+// The pointer check before each pair, on the in-memory platform (the check's own logic:
+// the pointer and the buttons read, compared with the last known places and the tool's
+// last four clicks): the pointer where the tool's last click left it, the common case,
+// and where the previous check found it, the last rule tried.
+void BM_PointerCheck(benchmark::State& st, bool atLastClick) {
+    AppState state;
+    FakePlatform fake(state);
+    HandWatch hand;
+    for (int i = 0; i < 4; ++i) noteOwnClick(hand, 100 + 31 * i, 247, 0);
+    hand.pointerChecked = {640, 512};
+    hand.pointerCheckedSet = true;
+    fake.pointer = atLastClick ? ScreenPoint{100 + 31 * 3, 247} : ScreenPoint{640, 512};
+    for (auto _ : st) {
+        const bool unseen = checkUnseenInput(hand, fake, 1000);
+        benchmark::DoNotOptimize(unseen);
+    }
+    if (fake.watchRenewals != 0) st.SkipWithError("the pointer was taken for the person's");
+}
+BENCHMARK_CAPTURE(BM_PointerCheck, at_the_last_click, true);
+BENCHMARK_CAPTURE(BM_PointerCheck, where_the_last_check_found_it, false);
+
+// Where the tool's click leaves the pointer on a display scaled to 150 %.
+void BM_PointerAfterClick(benchmark::State& st) {
+    const Rect logical{0, 0, 1280, 720}, physical{0, 0, 1920, 1080};
+    std::int32_t x = 0;
+    for (auto _ : st) {
+        const ScreenPoint at = pointerAfterClick({x, 300}, logical, physical);
+        benchmark::DoNotOptimize(at);
+        x = (x + 37) % 1280;
+    }
+}
+BENCHMARK(BM_PointerAfterClick);

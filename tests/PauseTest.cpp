@@ -59,9 +59,9 @@ TEST(Pause, OnlyThePersonsOwnInputPausesTheClicking) {
          true},
         {"a press and release with the tool's own marker",
          [](Playing& p) {
-             p.fake.mouse(Kind::motion, 500, 500, From::tool);
-             p.fake.mouse(Kind::buttonDown, 500, 500, From::tool);
-             p.fake.mouse(Kind::buttonUp, 500, 500, From::tool);
+             p.fake.mouse(Kind::motion, clickX(2), clickY, From::tool);
+             p.fake.mouse(Kind::buttonDown, clickX(2), clickY, From::tool);
+             p.fake.mouse(Kind::buttonUp, clickX(2), clickY, From::tool);
          },
          false},
         {"the echo of the tool's own last click (Wine)",
@@ -174,7 +174,8 @@ TEST(Pause, NoWatchWhileStopped) {
     Harness h;
     h.openGame(threePairs, 100, 50);
     EXPECT_FALSE(h.fake.handWatched);
-    h.fake.mouse(Kind::buttonDown, 500, 500);  // never released, as far as the tool knows
+    h.fake.mouse(Kind::buttonDown, 500, 500);  // its release unseen too: no button seems held
+    h.fake.mouse(Kind::buttonUp, 500, 500);
     writeEditText(h.state, Control::paceBox, "50");
     h.fake.pressF4();
     EXPECT_TRUE(h.fake.handWatched);

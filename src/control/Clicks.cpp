@@ -11,7 +11,8 @@ ScreenPoint clickPoint(const GameWindow& window, CellPoint cell) {
 bool clickTile(AppState& state, CellPoint cell) {
     const ScreenPoint p = clickPoint(state.game, cell);
     if (!state.platform->leftClickAt(p.x, p.y)) return false;
-    noteOwnClick(state.run.hand, p.x, p.y, state.platform->nowMs());
+    const ScreenPoint left = state.platform->pointerAfterClick(p);
+    noteOwnClick(state.run.hand, left.x, left.y, state.platform->nowMs());
     return true;
 }
 

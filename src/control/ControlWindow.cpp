@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "control/AppState.h"
+#include "control/PointerCheck.h"
 #include "utils/Conversions.h"
 
 void writeEditText(AppState& state, Control edit, const std::string& gbk) {
@@ -30,7 +31,8 @@ void setTimerPeriod(AppState& state, std::int32_t period) {
 
 void holdWhileRunning(AppState& state, bool running) {
     state.run.hand = {};  // input from before the start is not the person's now
-    state.platform->watchHand(running);
+    const bool watching = state.platform->watchHand(running);
+    if (running) startPointerCheck(state.run.hand, *state.platform, watching);
     state.platform->fineTimer(running);
 }
 

@@ -14,6 +14,7 @@ bool echoOfOwnClick(const HandWatch& hand, const HandInput& input) {
 
 void onHandInput(HandWatch& hand, const HandInput& input) {
     if (input.own) return;
+    hand.pointerReported = {input.x, input.y};
     switch (input.kind) {
     case HandInput::Kind::motion:
         if (echoOfOwnClick(hand, input)) return;

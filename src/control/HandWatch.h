@@ -5,8 +5,9 @@
 #include <array>
 #include <cstdint>
 
-class Platform;
+#include "screen/ScreenGeometry.h"
 
+class Platform;
 
 struct HandInput {
     enum class Kind { motion, buttonDown, buttonUp, wheel };
@@ -35,11 +36,19 @@ struct HandWatch {
     bool buttonHeld = false;     // a button the person pressed is still down
     std::array<Point, 4> ownClicks{};  // the tool's last click points, newest first
     int ownClickCount = 0;
+    // The pointer's second witness (PointerCheck.h), in the space the watch reports in:
+    // where the watch last reported it (where it was at the start until the first report),
+    // and where the last check found it. Where the tool's own clicks left it is ownClicks.
+    ScreenPoint pointerReported{};
+    ScreenPoint pointerChecked{};
+    bool pointerCheckedSet = false;
+    bool watching = false;  // the watch runs: its hook could be installed
 };
 
 // A mouse event of the desktop, as the platform saw it.
 void onHandInput(HandWatch& hand, const HandInput& input);
-// The tool clicked here: the echo of this point is the tool's own.
+// The tool clicked here (where the click left the pointer, in the watch's space): the echo
+// of this point is the tool's own.
 void noteOwnClick(HandWatch& hand, std::int32_t x, std::int32_t y, std::int64_t timeMs);
 // Whether the person is using the mouse now: a button held, or input within handStillMs.
 // A button that seems held is checked with the platform first: its release may have

@@ -9,6 +9,7 @@ const char* pauseCaption(PauseReason reason) {
 }
 
 void setPause(AppState& state, PauseReason reason) {
+    if (reason == PauseReason::none && !state.run.hand.watching) reason = PauseReason::unwatched;
     if (state.run.pause == reason) return;
     state.run.pause = reason;
     state.controls->setCaption(pauseCaption(reason));

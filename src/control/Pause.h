@@ -12,6 +12,10 @@ enum class PauseReason {
     gameInvisible,  // the game is minimised or hidden
     gameCovered,    // something lies over a click point, or the game's own dialog is open
     inputRefused,   // Windows refused the injected clicks
+    // Not a pause: clicking, but the watch on the mouse could not start, so only the
+    // pointer's place and the buttons guard the person (PointerCheck.h). Stands for none
+    // while the watch does not run.
+    unwatched,
 };
 
 struct PauseCaption {
@@ -25,11 +29,13 @@ inline constexpr PauseCaption pauseCaptions[] = {
     {PauseReason::gameInvisible, "游戏窗口不可见，暂停点击"},
     {PauseReason::gameCovered, "游戏窗口被遮挡，暂停点击"},
     {PauseReason::inputRefused, "系统拒绝模拟点击，暂停点击"},
+    {PauseReason::unwatched, "无法监视鼠标，仅凭光标位置判断"},
 };
 
 const char* pauseCaption(PauseReason reason);
 
 // Sets the reason; the caption is written only when the reason changes, not at every tick.
+// None is unwatched while the watch on the mouse does not run.
 void setPause(AppState& state, PauseReason reason);
 // Forgets any pause and writes `caption`: at every start and stop. With setPause the one
 // writer of the pause.

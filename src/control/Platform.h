@@ -56,8 +56,15 @@ public:
     // A steady clock in milliseconds, the one that hand input is stamped with.
     virtual std::int64_t nowMs() = 0;
     // Whether a mouse button is down now, as the mouse itself says: the watch on the
-    // person's hand can miss a release.
+    // person's hand can miss a press or a release. The tool's own click, still on its way
+    // through the system, is not counted.
     virtual bool mouseButtonDown() = 0;
+    // Where the pointer is now, in the space the watch reports in (physical pixels on
+    // Windows); false when it cannot be read.
+    virtual bool pointerPosition(ScreenPoint& at) = 0;
+    // Where the tool's click at `click` (a point of the tool's own space, as leftClickAt
+    // takes it) leaves the pointer, in that same space.
+    virtual ScreenPoint pointerAfterClick(ScreenPoint click) = 0;
 
     virtual void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y,
                             std::int32_t width, std::int32_t height) = 0;
@@ -67,9 +74,13 @@ public:
     // Held only while auto-clicking runs, and given back at every stop (the control
     // logic calls these when the timer starts and stops, once each way):
     // - the watch on the person's mouse, which reports their input through onHandInput;
-    virtual void watchHand(bool on) = 0;
+    //   true when it runs (false when stopped, or when Windows refused its hook);
+    virtual bool watchHand(bool on) = 0;
     // - a fine system timer, so that short paces and the pause inside a pair hold.
     virtual void fineTimer(bool on) = 0;
+    // While the watch is on: puts its hook back at once (Windows may have removed it), or
+    // tries to start a watch that could not start. True when the watch runs.
+    virtual bool renewHandWatch() = 0;
 
     // The tool's own window. prepareUi readies window classes and common controls;
     // createControlWindow builds the window and all its controls (hidden) and returns

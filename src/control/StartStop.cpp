@@ -3,6 +3,7 @@
 #include "board/PairSearch.h"
 #include "control/AppState.h"
 #include "control/GameView.h"
+#include "control/Pause.h"
 #include "control/ReadGame.h"
 #include "screen/TileClassifier.h"
 #include "control/ControlWindow.h"
@@ -70,6 +71,7 @@ void startAutoClick(AppState& state) {
     setTimerPeriod(state, period);
     for (Control c : paceControls) state.controls->setDisabled(c, true);
     clearPause(state, text::startedCaption);
+    setPause(state, PauseReason::none);  // says so when the watch could not start
 }
 
 void stopAutoClick(AppState& state, const char* caption) {

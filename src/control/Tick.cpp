@@ -5,6 +5,7 @@
 #include "control/Clicks.h"
 #include "control/GameView.h"
 #include "control/LearnRule.h"
+#include "control/PointerCheck.h"
 #include "control/ReadAgain.h"
 #include "control/ControlWindow.h"
 #include "control/StartStop.h"
@@ -14,7 +15,9 @@ namespace {
 
 // Why the game cannot be clicked or read now, the person first; none when it can.
 PauseReason reasonToWait(AppState& state, GameView view) {
-    if (handAtMouse(state.run.hand, *state.platform, state.platform->nowMs())) return PauseReason::hand;
+    const std::int64_t now = state.platform->nowMs();
+    checkUnseenInput(state.run.hand, *state.platform, now);  // the watch's second witness
+    if (handAtMouse(state.run.hand, *state.platform, now)) return PauseReason::hand;
     switch (view) {
     case GameView::invisible: return PauseReason::gameInvisible;
     case GameView::covered: return PauseReason::gameCovered;

@@ -164,7 +164,8 @@ def runs_on_without_auto_stop(run):
     wait_until(board.cleared, 60, "the board to be cleared")
     clicks = len(board.clicks())
     time.sleep(1.0)
-    check(run.user.caption() == STARTED, "the tool stopped although the box is unticked")
+    caption = run.user.caption()
+    check(caption == STARTED, f"the caption is {caption!r} although the box is unticked")
     for c in PACE_CONTROLS:
         check(run.user.cmd(f"enabled {c}") == "0", f"pace control {c} unlocked while running")
     for c in NEVER_LOCKED:
@@ -290,11 +291,11 @@ def dense_board_cleared(run):
 
 
 def dense_board_no_ring(run):
-    # The same deal in a game that joins inside the board only: the tool's inside pairs,
-    # at most two refused trials round the outside, then the auto stop with nothing left
-    # that the game joins.
+    # The same deal in a game that joins inside the board only and never rearranges: the
+    # tool's inside pairs, at most two refused trials round the outside, then the auto stop
+    # with nothing left that the game joins.
     cells = dense_cells(seed=5)
-    board = run.board(cells=cells, shuffle=300, no_ring=True)
+    board = run.board(cells=cells, no_ring=True)
     run.start_tool()
     run.user.cmd("type 30")
     run.user.cmd("f4")  # the only press
@@ -304,7 +305,7 @@ def dense_board_no_ring(run):
     check(len(refused) <= 2, f"{len(refused)} pairs the game refused, more than two trials")
     _, inside_left = tick_pairs(board.cells())
     check(inside_left == board.tiles_left(), "stopped while the game still joins a pair inside the board")
-    return f"{len(refused)} refused trials, {board.tiles_left()} tiles left"
+    return f"{len(refused)} refused trials, {board.tiles_left()} tiles left, as the inside rule alone leaves"
 
 
 def smaller_next_round_not_played(run):

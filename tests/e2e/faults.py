@@ -275,6 +275,55 @@ def hand_on_the_mouse(run):
             f"{resumed:.2f} s after the last motion; cleared without F4; {count} presses, all on the game")
 
 
+def pointer_set_by_another_program(run, hogs=0):
+    """Another program sets the pointer over the game while the tool plays (SetCursorPos,
+    from the user program), with `hogs` busy processes beside it: no press later than 50 ms
+    after the first move but the second click of a pair already begun, none while the
+    pointer moves, the caption says why, and clicking resumes once the pointer has been
+    still for a second. On Windows such a move reaches no hook: the pointer check alone
+    sees it; under Wine it is echoed as motion too."""
+    busy = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(hogs)]
+    try:
+        cells = clearable_board(seed=43 + hogs, tiles=60)
+        board = run.board(cells=cells)
+        start_playing(run, board)
+        left, top = board.outer[:2]
+
+        def move(i):
+            run.user.cmd(f"setcursor {left + 300 + 7 * (i % 20)} {top + 120}")
+
+        move(0)
+        first = time.monotonic()
+        time.sleep(0.05)
+        before = len(presses(run))
+        # A pair whose clicks had begun may end with its second click.
+        allowed = before + before % 2
+        while time.monotonic() - first < 2.0:
+            time.sleep(0.1)
+            move(int((time.monotonic() - first) * 10) + 1)
+            last = time.monotonic()
+        during = len(presses(run))
+        check(during <= allowed, f"{during - before} presses later than 50 ms after the pointer was first set")
+        check(run.user.caption() == HAND, f"the caption while the pointer moves is {run.user.caption()!r}")
+        wait_until(lambda: len(presses(run)) > during, 10, "clicking to resume by itself")
+        resumed = time.monotonic() - last
+        check(resumed >= 0.95, f"clicking resumed {resumed:.2f} s after the last move, before the still second")
+    finally:
+        for p in busy:
+            p.kill()
+            p.wait()
+    finishes_by_itself(run, board, cells, board.outer[:2])
+    count = only_the_game_was_clicked(run, board)
+    closes_with_zero(run)
+    return (f"{before} presses 50 ms after the first move, {during - before} more while the pointer moved "
+            f"for {last - first:.1f} s; resumed {resumed:.2f} s after the last move; cleared; {count} presses")
+
+
+def pointer_set_by_another_program_with_two_busy_processes(run):
+    """The same with two busy processes beside the tool."""
+    return pointer_set_by_another_program(run, hogs=2)
+
+
 def game_dialog_while_running(run):
     """The game opens a modal dialog of its own (owned, the game disabled) over the board
     after five pairs, for three seconds: no press on the dialog nor on the disabled game,
@@ -423,7 +472,8 @@ def fatal_error_box(run):
 
 
 SCENARIOS = [game_closed_while_running, game_minimised_while_running, covered_while_running,
-             moved_while_running, tool_window_over_the_board, hand_on_the_mouse, game_dialog_while_running,
+             moved_while_running, tool_window_over_the_board, hand_on_the_mouse, pointer_set_by_another_program,
+             pointer_set_by_another_program_with_two_busy_processes, game_dialog_while_running,
              f4_held_down, second_copy, tool_closed_while_clicking, fatal_error_box]
 
 

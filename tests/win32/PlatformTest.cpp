@@ -855,6 +855,8 @@ TEST(FatalErrorBox, ShowsTheTextThenEndsWithMinusOne) {
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT))
         << "the box must hold the process";
     EXPECT_EQ(GetWindow(search.second, GW_OWNER), nullptr);
+    pumpUntil([&] { return (GetWindowLongW(search.second, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }, 2000);
+    EXPECT_TRUE(GetWindowLongW(search.second, GWL_EXSTYLE) & WS_EX_TOPMOST) << "the box may be hidden";
     std::wstring texts;
     EnumChildWindows(search.second, collectTexts, reinterpret_cast<LPARAM>(&texts));
     EXPECT_NE(texts.find(L"格子编号 0 小于 1"), std::wstring::npos);

@@ -21,7 +21,7 @@ import zipfile
 ENTRIES = ["morvane.exe", "使用说明.txt", "README.txt", "LICENSE", "SHA256SUMS"]
 CAPTIONS = ["已经开始自动点击", "已经停止自动点击", "未找到游戏窗口", "游戏窗口不可见，暂停点击",
             "游戏窗口不可见", "游戏窗口被遮挡，暂停点击", "检测到鼠标操作，暂停点击", "系统拒绝模拟点击，暂停点击",
-            "请以管理员身份运行 Morvane"]
+            "请以管理员身份运行 Morvane", "无法监视鼠标，仅凭光标位置判断"]
 # What the notes must tell, besides the captions: F4, the pace fields, the auto-stop box, what
 # to do when the game drops clicks, no files and no install, the warning about an unsigned
 # program that moves the mouse, the checksums, the power that the fine timer costs.

@@ -6,6 +6,7 @@
 #include "control/AppState.h"
 #include "control/ControlWindow.h"
 #include "control/Events.h"
+#include "screen/PointerPlace.h"
 
 FakePlatform::FakePlatform(AppState& state) : state_(state) {}
 
@@ -128,13 +129,25 @@ bool FakePlatform::leftClickAt(std::int32_t x, std::int32_t y) {
     }
     clicks.push_back({clockMs, x, y});
     if (onClick) onClick(x, y);
-    // The tool's own click, as the hand watch sees it: a press and a release with its marker.
-    mouse(HandInput::Kind::buttonDown, x, y, From::tool);
-    mouse(HandInput::Kind::buttonUp, x, y, From::tool);
+    // The tool's own click, as the hand watch sees it: a press and a release with its
+    // marker, where the click leaves the pointer.
+    const ScreenPoint at = pointerAfterClick({x, y});
+    mouse(HandInput::Kind::buttonDown, at.x, at.y, From::tool);
+    mouse(HandInput::Kind::buttonUp, at.x, at.y, From::tool);
     return true;
 }
 
+bool FakePlatform::pointerPosition(ScreenPoint& at) {
+    if (pointerReadable) at = pointer;
+    return pointerReadable;
+}
+
+ScreenPoint FakePlatform::pointerAfterClick(ScreenPoint click) {
+    return ::pointerAfterClick(click, Rect{0, 0, screenW, screenH}, pointerDesktop);
+}
+
 void FakePlatform::mouse(HandInput::Kind kind, std::int32_t x, std::int32_t y, From from) {
+    if (from != From::tool || pointerFollowsClicks) pointer = {x, y};
     if (from != From::tool && kind == HandInput::Kind::buttonDown) buttonDown = true;
     if (from != From::tool && kind == HandInput::Kind::buttonUp) buttonDown = false;
     if (handWatched) onHandEvent(state_, HandInput{kind, x, y, from == From::tool, nowMs()});
@@ -154,9 +167,16 @@ bool FakePlatform::registerHotkey(WindowHandle, std::int32_t id) {
     return true;
 }
 
-void FakePlatform::watchHand(bool on) {
-    handWatched = on;
+bool FakePlatform::watchHand(bool on) {
+    handWatched = on && !watchRefused;
     ++(on ? handWatchStarts : handWatchStops);
+    return handWatched;
+}
+
+bool FakePlatform::renewHandWatch() {
+    ++watchRenewals;
+    handWatched = !watchRefused;
+    return handWatched;
 }
 
 void FakePlatform::fineTimer(bool on) {

@@ -98,6 +98,18 @@ public:
     // Whether a mouse button is down, as the mouse itself says; set it to let a button go
     // without the watch seeing it.
     bool buttonDown = false;
+    // The pointer, in the space the watch reports in: moved by every mouse event and by the
+    // tool's clicks; set it to move the pointer unseen (a window with higher rights in
+    // front, a program that sets the pointer). pointerDesktop is the desktop in that space
+    // (another size than the screen's for a scaled display); with pointerFollowsClicks
+    // false the tool's own input leaves it where it is (Wine's answer to the tool's moves).
+    ScreenPoint pointer{640, 512};
+    Rect pointerDesktop{0, 0, 1280, 1024};
+    bool pointerFollowsClicks = true;
+    bool pointerReadable = true;
+    // Windows refuses the watch's hook; how often the watch was renewed.
+    bool watchRefused = false;
+    int watchRenewals = 0;
 
     // What runMessageLoop does before "the user closes the window".
     std::function<void()> whileRunning;
@@ -119,11 +131,14 @@ public:
     void sleepMs(std::int32_t milliseconds) override { clockMs += milliseconds; }
     std::int64_t nowMs() override { return static_cast<std::int64_t>(clockMs); }
     bool mouseButtonDown() override { return buttonDown; }
+    bool pointerPosition(ScreenPoint& at) override;
+    ScreenPoint pointerAfterClick(ScreenPoint click) override;
     void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     bool registerHotkey(WindowHandle window, std::int32_t id) override;
-    void watchHand(bool on) override;
+    bool watchHand(bool on) override;
     void fineTimer(bool on) override;
+    bool renewHandWatch() override;
     void prepareUi() override { startUpCalls.push_back("prepareUi"); }
     Controls* createControlWindow() override;
     void showControlWindow() override {

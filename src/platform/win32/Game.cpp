@@ -97,6 +97,7 @@ void Win32Platform::readMonitors() {
         virtualDesktop_.right = std::max(virtualDesktop_.right, m.right);
         virtualDesktop_.bottom = std::max(virtualDesktop_.bottom, m.bottom);
     }
+    readPointerDesktop();
     monitorsKnown_ = true;
 }
 

@@ -67,7 +67,13 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     // Windows says how many events it took: none on a secure desktop or a locked
     // workstation. A click half taken is no click either. Marked as the tool's own, so
     // that the watch on the person's mouse knows it.
-    const UINT taken = mouseWatch_ ? mouseWatch_->send(inputs, 2) : win::sendOwnInput(inputs, 2);
+    const auto send = [this](INPUT* events, UINT count) {
+        return mouseWatch_ ? mouseWatch_->send(events, count) : win::sendOwnInput(events, count);
+    };
+    const UINT taken = send(inputs, 2);
+    // The press alone went in: the button would stay down for the whole system, and the
+    // person's mouse would drag until the tool's next click. Its release, on its own.
+    if (taken == 1) send(&inputs[1], 1);
     return taken == 2;
 }
 
@@ -78,25 +84,42 @@ void Win32Platform::sleepMs(std::int32_t milliseconds) {
 std::int64_t Win32Platform::nowMs() { return static_cast<std::int64_t>(GetTickCount64()); }
 
 bool Win32Platform::mouseButtonDown() {
-    // The physical buttons, whatever the user's swap.
+    // The physical buttons, whatever the user's swap. The one the tool clicks with is down
+    // for its own click too, until the release has come through the watch's hook.
+    const int own = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    const bool ownClickPassing = mouseWatch_ && mouseWatch_->ownReleasePending();
     for (const int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2})
-        if (GetAsyncKeyState(button) & 0x8000) return true;
+        if ((GetAsyncKeyState(button) & 0x8000) && !(ownClickPassing && button == own)) return true;
     return false;
 }
 
-void Win32Platform::watchHand(bool on) {
+bool Win32Platform::watchHand(bool on) {
     if (!on) {
         mouseWatch_.reset();  // takes the hook away and ends its thread
-        return;
+        return false;
     }
     HWND window = asHwnd(controls_.window_);
-    if (mouseWatch_ || !window) return;
+    if (mouseWatch_ || !window) return mouseWatch_ != nullptr;
+    watchStartTriedMs_ = GetTickCount64();
     auto watch = std::make_unique<win::MouseWatch>();
-    // Without the hook (Windows refused it) the tool clicks as it did before it watched.
-    // The hook steps aside for the tool's clicks under Wine only (Wine.h).
+    // Without the hook (Windows refused it) only the pointer check guards the person
+    // (PointerCheck.h), and the caption says so. The hook steps aside for the tool's
+    // clicks under Wine only (Wine.h).
     const auto ownInput = win::runsUnderWine() ? win::MouseWatch::OwnInput::hookStepsAside
                                      : win::MouseWatch::OwnInput::throughTheHook;
     if (watch->start(window, win::handInputMessage, ownInput)) mouseWatch_ = std::move(watch);
+    return mouseWatch_ != nullptr;
+}
+
+bool Win32Platform::renewHandWatch() {
+    if (mouseWatch_) {
+        mouseWatch_->renew();
+        return true;
+    }
+    // A watch that Windows refused is tried again, at most once a second: each try starts
+    // a thread.
+    if (GetTickCount64() - watchStartTriedMs_ < 1000) return false;
+    return watchHand(true);
 }
 
 void Win32Platform::fineTimer(bool on) {

@@ -13,6 +13,8 @@ thread_local MouseWatch::Shared* counts = nullptr;
 // Asks the watch's thread to install the hook again (hookStepsAside): a low-level hook is
 // called on the thread that installed it.
 constexpr UINT putHookBack = WM_APP + 10;
+// Asks it to put a new hook in place of the old one (renew).
+constexpr UINT renewHook = WM_APP + 11;
 
 struct StartInfo {
     HWND window;
@@ -56,6 +58,7 @@ LRESULT CALLBACK mouseHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && postTo && kindOf(wParam, kind)) {
         if (ownEvent(*event)) {
             if (kind == HandInput::Kind::buttonDown) counts->ownPressesSeen.fetch_add(1);
+            if (kind == HandInput::Kind::buttonUp) counts->ownReleasesSeen.fetch_add(1);
         } else {
             // Posted, never sent: the event goes on at once, the GUI thread reads it when
             // free (before its next timer tick, which comes only with an empty queue).
@@ -86,6 +89,12 @@ std::int32_t pressesAwaited(const MouseWatch::Shared& shared, std::uint32_t sent
     return static_cast<std::int32_t>(sent - shared.ownPressesSeen.load());
 }
 
+// The counts of the tool's own input start again for a new hook.
+void freshCounts(MouseWatch::Shared& shared) {
+    shared.ownPressesSeen.store(shared.ownPressesSent.load());
+    shared.ownReleasesSeen.store(shared.ownReleasesSent.load());
+}
+
 // Run every lostHookCheckMs on the watch's thread, where the hook runs too: its calls
 // pending come before the timer's message, so a press not counted by now has not come
 // through the hook.
@@ -106,7 +115,7 @@ public:
         }
         if (now - since_ < lostHookMs) return false;
         waiting_ = false;
-        shared.ownPressesSeen.store(shared.ownPressesSent.load());  // a fresh count for the new hook
+        freshCounts(shared);
         return true;
     }
 
@@ -138,6 +147,12 @@ DWORD WINAPI watchThread(void* parameter) {
             install(shared);
             continue;
         }
+        if (message.hwnd == nullptr && message.message == renewHook) {
+            remove(shared);
+            freshCounts(shared);
+            install(shared);
+            continue;
+        }
         if (message.hwnd == nullptr && message.message == WM_TIMER && timer && message.wParam == timer) {
             if (check.lost(shared)) remove(shared);
             install(shared);  // also a new one that Windows refused at first
@@ -156,13 +171,14 @@ void mark(INPUT* inputs, UINT count) {
         if (inputs[i].type == INPUT_MOUSE) inputs[i].mi.dwExtraInfo = ownInputMarker;
 }
 
-std::uint32_t pressesIn(const INPUT* inputs, UINT count) {
-    constexpr DWORD presses = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_XDOWN;
+std::uint32_t eventsIn(const INPUT* inputs, UINT count, DWORD flags) {
     std::uint32_t n = 0;
     for (UINT i = 0; i < count; ++i)
-        if (inputs[i].type == INPUT_MOUSE && (inputs[i].mi.dwFlags & presses)) ++n;
+        if (inputs[i].type == INPUT_MOUSE && (inputs[i].mi.dwFlags & flags)) ++n;
     return n;
 }
+constexpr DWORD presses = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_XDOWN;
+constexpr DWORD releases = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTUP | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XUP;
 
 }  // namespace
 
@@ -177,6 +193,8 @@ bool MouseWatch::start(HWND window, UINT message, OwnInput ownInput) {
     shared_.wanted = true;
     shared_.ownPressesSent.store(0);
     shared_.ownPressesSeen.store(0);
+    shared_.ownReleasesSent.store(0);
+    shared_.ownReleasesSeen.store(0);
     ScopedHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!ready) return false;
     StartInfo info{window, message, &shared_, ownInput, ready.get(), false};
@@ -213,9 +231,21 @@ UINT MouseWatch::send(INPUT* inputs, UINT count) {
         resume();
         return taken;
     }
+    // Counted before they go: the hook may see them before SendInput returns.
+    shared_.ownReleasesSent.fetch_add(eventsIn(inputs, count, releases));
     const UINT taken = SendInput(count, inputs, sizeof(INPUT));
-    shared_.ownPressesSent.fetch_add(pressesIn(inputs, taken));
+    shared_.ownPressesSent.fetch_add(eventsIn(inputs, taken, presses));
+    // Those Windows refused never come.
+    shared_.ownReleasesSent.fetch_sub(eventsIn(inputs, count, releases) - eventsIn(inputs, taken, releases));
     return taken;
+}
+
+void MouseWatch::renew() {
+    if (thread_) PostThreadMessageW(threadId_, renewHook, 0, 0);
+}
+
+bool MouseWatch::ownReleasePending() const {
+    return static_cast<std::int32_t>(shared_.ownReleasesSent.load() - shared_.ownReleasesSeen.load()) > 0;
 }
 
 // Taken away from the GUI thread itself, which saves a wait for the watch's thread (Wine

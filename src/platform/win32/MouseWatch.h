@@ -62,6 +62,13 @@ public:
     // Sends the tool's own input, marked, the way `ownInput` says. What SendInput answers.
     UINT send(INPUT* inputs, UINT count);
 
+    // Puts the hook back at once, a new one in place of the old (Windows may have
+    // removed it without notice), on the watch's thread.
+    void renew();
+    // Whether a release of the tool's own has been sent and has not come through the hook
+    // yet (through the hook only; with the hook stepping aside the input is taken at once).
+    bool ownReleasePending() const;
+
     // The hook installed now, or nullptr (the tests take it away behind the watch's back).
     HHOOK installedHook();
 
@@ -75,6 +82,9 @@ public:
         // The tool's own presses: sent (GUI thread), and come through the hook.
         std::atomic<std::uint32_t> ownPressesSent{0};
         std::atomic<std::uint32_t> ownPressesSeen{0};
+        // ... and their releases.
+        std::atomic<std::uint32_t> ownReleasesSent{0};
+        std::atomic<std::uint32_t> ownReleasesSeen{0};
     };
 
 private:

@@ -11,9 +11,11 @@
 //     process, the window under a point with its parents and owners, the monitors, the
 //     screen size; GameCapture.cpp: a window or the screen as 24-bit BMP bytes;
 //   - Input.cpp: clicks (SendInput, the point carried by the press and the release, its
-//     count checked), the watch on the person's mouse while auto-clicking runs (a
+//     count checked, a release sent alone after a press taken alone), the watch on the person's mouse while auto-clicking runs (a
 //     low-level hook on its own thread, MouseWatch.h), the fine timer while clicking
 //     (timeBeginPeriod(1), winmm, kept when out of sight), Sleep and GetTickCount64;
+//   - Pointer.cpp: where the pointer is, and where the tool's click leaves it, in the
+//     watch's physical pixels;
 //   - FatalBox.cpp: showFatalErrorBox, the handler that the program installs for
 //     fatalError, and what is stopped before it shows.
 // No Windows header here: handles are kept as void*.
@@ -83,11 +85,14 @@ public:
     void sleepMs(std::int32_t milliseconds) override;
     std::int64_t nowMs() override;
     bool mouseButtonDown() override;
+    bool pointerPosition(ScreenPoint& at) override;
+    ScreenPoint pointerAfterClick(ScreenPoint click) override;
     void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     bool registerHotkey(WindowHandle window, std::int32_t id) override;
-    void watchHand(bool on) override;
+    bool watchHand(bool on) override;
     void fineTimer(bool on) override;
+    bool renewHandWatch() override;
     // For the fatal error: no handler of the control logic runs any more (F4 unregistered,
     // no tick), and what the clicking held is given back.
     void stopEverythingRunning();
@@ -105,17 +110,22 @@ private:
     bool classRegistered_ = false;
     // Reads the monitors' rectangles and the virtual desktop round them, unless known.
     void readMonitors();
+    // The virtual desktop in the space the pointer is read in (Pointer.cpp).
+    void readPointerDesktop();
 
     std::unique_ptr<win::MouseWatch> mouseWatch_;  // while auto-clicking runs
     std::vector<Rect> monitors_;                   // read again after a display change
     Rect virtualDesktop_;                          // the bounding rectangle of monitors_
+    Rect pointerDesktop_;                          // the same, in physical pixels if it can be
+    std::uint64_t watchStartTriedMs_ = 0;          // the last try to start a refused watch
     bool monitorsKnown_ = false;
     bool fineTimer_ = false;
     void* hotkeyWindow_ = nullptr;  // where F4 is registered, under hotkeyId_
     int hotkeyId_ = 0;
 };
 
-// Shows `text` (UTF-8) in an error box without owner and ends the process with exit code
+// Shows `text` (UTF-8) in an error box without owner, topmost (never hidden behind the
+// game or the tool's own topmost window), and ends the process with exit code
 // -1 at once: no exit routine runs, so nothing is cleaned up.
 [[noreturn]] void showFatalErrorBox(const char* text);
 // The program's handler for fatalError: the platform's stopEverythingRunning, then the box.
