@@ -114,15 +114,16 @@ def dropped_clicks_resynchronise(run):
     return f"{dropped} clicks dropped, one F4, {board.tiles_left()} tiles left"
 
 
-def shuffled_board_finished(run):
-    # Free pairs, and a block of two pairs set crosswise that no path can join: once the
-    # free pairs are gone the game is stuck and rearranges the four tiles (100 ms on).
+def stuck_board(run, shuffle_ms):
+    """Free pairs, and a block of two pairs set crosswise that no path can join: once the
+    free pairs are gone the game is stuck and rearranges the four tiles, shuffle_ms later.
+    One F4; the board must be cleared past the rearrangement with every click on a tile."""
     cells = [0] * (COLUMNS * ROWS)
     for i, (c, r) in enumerate([(2, 2), (7, 2), (3, 9), (15, 9), (12, 4), (12, 8), (17, 1), (19, 11)]):
         cells[(r - 1) * COLUMNS + c - 1] = 3 + i // 2
     for c, r, k in [(9, 5, 1), (10, 5, 2), (9, 6, 2), (10, 6, 1)]:
         cells[(r - 1) * COLUMNS + c - 1] = k
-    board = run.board(cells=cells, shuffle=100)
+    board = run.board(cells=cells, shuffle=shuffle_ms)
     run.start_tool()
     run.user.cmd("type 50")
     run.user.cmd("f4")  # the only press
@@ -131,7 +132,18 @@ def shuffled_board_finished(run):
     check(board.cleared(), f"{board.tiles_left()} tiles left after the game rearranged them")
     clicks = board.clicks()
     check(all(c.result in ("select", "remove") for c in clicks), "a click missed its tile")
-    return f"{len(clicks) // 2} pairs, cleared past the game's rearrangement"
+    return len(clicks) // 2
+
+
+def shuffled_board_finished(run):
+    # The game rearranges 100 ms after it got stuck, before the tool reads it again.
+    return f"{stuck_board(run, 100)} pairs, cleared past the game's rearrangement"
+
+
+def stuck_board_rearranged_a_second_later(run):
+    # The game rearranges only a second after it got stuck, after the tool's reading 300 ms
+    # after its last click: the tool looks again every half second for three seconds.
+    return f"{stuck_board(run, 1000)} pairs, cleared past a rearrangement 1 s after the game got stuck"
 
 
 def next_round_not_played(run):
@@ -240,25 +252,6 @@ def another_frame_cleared_exactly(run):
     expected = expect_pairs(board, board.clicks(), cells)
     check(len(board.clicks()) == 2 * len(expected), f"{len(board.clicks())} clicks for {len(expected)} pairs")
     return f"client offset {board.client_offset} instead of {usual_offset}; {len(expected)} pairs cleared"
-
-
-def stuck_board_rearranged_a_second_later(run):
-    # The free pairs, then the crosswise block that no path joins; the game rearranges it
-    # only a second after it got stuck, after the tool's reading 300 ms after its last
-    # click. The tool looks again every half second for three seconds and finishes it.
-    cells = [0] * (COLUMNS * ROWS)
-    for i, (c, r) in enumerate([(2, 2), (7, 2), (3, 9), (15, 9), (12, 4), (12, 8), (17, 1), (19, 11)]):
-        cells[(r - 1) * COLUMNS + c - 1] = 3 + i // 2
-    for c, r, k in [(9, 5, 1), (10, 5, 2), (9, 6, 2), (10, 6, 1)]:
-        cells[(r - 1) * COLUMNS + c - 1] = k
-    board = run.board(cells=cells, shuffle=1000)
-    run.start_tool()
-    run.user.cmd("type 50")
-    run.user.cmd("f4")  # the only press
-    run.user.wait_caption(STOPPED, 30)
-    check("shuffled 1" in board.lines(), "the game never rearranged its tiles")
-    check(board.cleared(), f"{board.tiles_left()} tiles left after the game rearranged them a second later")
-    return f"{len(board.clicks()) // 2} pairs, cleared past a rearrangement 1 s after the game got stuck"
 
 
 def dense_cells(seed):
