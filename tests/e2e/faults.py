@@ -163,7 +163,7 @@ def paused_then_finished(run, seed, hide, show, caption):
     """The game goes out of view while the tool plays (`hide`, given the board) and comes
     back (`show`): the tool pauses without a click anywhere, saying why (`caption`), then
     clears the board by itself. Returns the number of presses, all of them on the game."""
-    cells = clearable_board(seed=seed)
+    cells = clearable_board(seed=seed, tiles=60)  # 30 pairs: enough on both sides of the pause
     board = run.board(cells=cells)
     start_playing(run, board)
     hide(board)
@@ -209,7 +209,7 @@ def covered_while_running(run):
 def moved_while_running(run):
     # From the bottom of the screen to the top: none of the old click points lies in the
     # window's new place.
-    cells = clearable_board(seed=35)
+    cells = clearable_board(seed=35, tiles=60)
     board = run.board(cells=cells, pos=(0, 420))
     start_playing(run, board)
     run.user.cmd("movegame 60 0")
