@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # native build and tests
-  cmake make g++ zlib1g-dev googletest libbenchmark-dev valgrind
+  git cmake make g++ zlib1g-dev googletest libbenchmark-dev valgrind
   clang libclang-rt-14-dev
   # Windows build
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev binutils-mingw-w64-x86-64

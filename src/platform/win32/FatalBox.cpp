@@ -8,6 +8,7 @@
 
 #include "control/AppState.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Wine.h"
 #include "utils/FatalError.h"
 
 using win::asHwnd;
@@ -37,8 +38,8 @@ void endOnFatalError(Win32Platform& platform) {
 }
 
 namespace {
-// Makes the box topmost as it is first activated, for systems that do not honour
-// MB_TOPMOST (Wine 8 ignores it).
+// Makes the box topmost as it is first activated. Windows honours MB_TOPMOST; Wine 8
+// ignores it, so under Wine only (Wine.h).
 LRESULT CALLBACK boxOnTop(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE)
         SetWindowPos(reinterpret_cast<HWND>(wParam), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -50,7 +51,7 @@ void showFatalErrorBox(const char* text) {
     const std::wstring wide = win::toWide(CP_UTF8, text ? std::string(text) : std::string());
     // Topmost and brought to the front: the game may lie over everything else, and the
     // tool's own window is topmost. No owner: the tool's window may be what failed.
-    HHOOK onTop = SetWindowsHookExW(WH_CBT, boxOnTop, nullptr, GetCurrentThreadId());
+    HHOOK onTop = win::runsUnderWine() ? SetWindowsHookExW(WH_CBT, boxOnTop, nullptr, GetCurrentThreadId()) : nullptr;
     MessageBoxW(nullptr, wide.c_str(), L"Morvane", MB_ICONERROR | MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
     if (onTop) UnhookWindowsHookEx(onTop);
     // ExitProcess, not exit: the exit routines (the clean-up) must not run.

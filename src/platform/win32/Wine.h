@@ -3,6 +3,8 @@
 // does what Windows needs; a workaround for Wine is taken only when this says so.
 // Taken under Wine:
 //   - the mouse watch's hook steps aside for the tool's own clicks (MouseWatch::OwnInput).
+//   - the fatal error box is made topmost by a hook as it opens, since Wine ignores
+//     MB_TOPMOST (FatalBox.cpp).
 
 namespace win {
 
