@@ -228,6 +228,46 @@ TEST_F(MouseWatchTest, AHookTakenAwayBehindItsBackComesBackWithinASecond) {
     }
 }
 
+namespace {
+decltype(&SendInput) sendInputItself = nullptr;
+// Windows takes the first event of a click of two and refuses the rest.
+UINT WINAPI takeOnlyThePress(UINT count, LPINPUT inputs, int size) {
+    return sendInputItself(count == 2 ? 1 : count, inputs, size);
+}
+}  // namespace
+
+// On Windows the button the tool clicks with reads as down at the mouse until the click's
+// release has come through the hook (the platform's mouseButtonDown leaves it out while
+// ownReleasePending). Wine never takes this path: there the hook steps aside for the
+// tool's clicks. A release sent is pending until the hook has seen it; one that Windows
+// refused never comes and is not awaited; with the hook taken away behind the watch's
+// back, the release pending ends with the hook put back, not later.
+TEST_F(MouseWatchTest, TheToolsReleaseIsAwaitedThroughTheHookOnly) {
+    win::MouseWatch watch;
+    ASSERT_TRUE(watch.start(reports.window(), reportMessage, OwnInput::throughTheHook));
+    EXPECT_FALSE(watch.ownReleasePending()) << "before any click";
+    toolsClick(watch);
+    EXPECT_TRUE(pumpUntil([&] { return !watch.ownReleasePending(); }, 1000)) << "the release seen by the hook";
+
+    {
+        wintest::ImportPatch patch("USER32.dll", "SendInput", reinterpret_cast<void*>(&takeOnlyThePress));
+        ASSERT_TRUE(patch.applied()) << "this program imports no SendInput";
+        sendInputItself = reinterpret_cast<decltype(&SendInput)>(patch.original());
+        toolsClick(watch);
+        EXPECT_FALSE(watch.ownReleasePending()) << "a refused release is awaited";
+        INPUT release[] = {mouseInput(MOUSEEVENTF_LEFTUP)};
+        EXPECT_EQ(watch.send(release, 1), 1u);
+    }
+    EXPECT_TRUE(pumpUntil([&] { return !watch.ownReleasePending(); }, 1000)) << "the release sent alone";
+
+    HHOOK hook = watch.installedHook();
+    ASSERT_NE(hook, nullptr);
+    ASSERT_TRUE(UnhookWindowsHookEx(hook));
+    toolsClick(watch);
+    EXPECT_TRUE(watch.ownReleasePending()) << "no hook has seen it";
+    EXPECT_TRUE(pumpUntil([&] { return !watch.ownReleasePending(); }, 2000)) << "pending after the hook came back";
+}
+
 // On Windows the hook stays through the tool's clicks: the person's input that comes
 // while the tool clicks is reported, every event of it.
 TEST_F(MouseWatchTest, ThroughTheHookThePersonIsNeverMissedWhileTheToolClicks) {
