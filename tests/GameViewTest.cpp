@@ -145,7 +145,9 @@ TEST(GameView, CoveredPausesWithOneCaptionThenResumesByItself) {
     ASSERT_EQ(p.fake.clicks.size(), 2u);
     EXPECT_EQ(p.fake.caption, started);
     EXPECT_EQ(p.fake.captionWrites, writes + 2);
-    p.fake.advance(350);  // no pair left: one more look at the game 300 ms on, the auto stop
+    // No pair left: one more look at the game 300 ms on; it shows what F4 read, so it is
+    // looked at for three seconds more, then the auto stop.
+    p.fake.advance(3350);
     EXPECT_EQ(p.fake.caption, stopped);
     EXPECT_TRUE(p.locked(false));
 }
@@ -182,9 +184,9 @@ TEST(GameView, MinimisedThenRestoredFinishesByItself) {
     EXPECT_TRUE(p.fake.clicks.empty());
     EXPECT_EQ(p.fake.caption, invisible);
     p.fake.windowOf(p.game).minimised = false;
-    p.fake.advance(400);
+    p.fake.advance(3400);
     EXPECT_EQ(p.fake.clicks.size(), 2u);
-    EXPECT_EQ(p.fake.caption, stopped);  // the pair, then the auto stop
+    EXPECT_EQ(p.fake.caption, stopped);  // the pair, then the looks at the game, then the auto stop
 }
 
 // The test button runs the timer without F4: with no game window captured, nothing is

@@ -125,7 +125,7 @@ TEST(Hotkey, NoBlankIsLearnedWithoutTheGameWindow) {
     h.openGame(twoPairs);
     h.fake.click(Control::fastestButton);
     h.fake.pressF4();
-    h.fake.advance(500);
+    h.fake.advance(3500);
     EXPECT_EQ(h.fake.clicks.size(), 4u);  // the two pairs, and no blank position
     EXPECT_EQ(h.fake.caption, text::stoppedCaption);
 }
@@ -153,7 +153,7 @@ TEST(Hotkey, AfterTheAutoStopTheNextStartTakesTheNewPace) {
     h.openGame(twoPairs);
     h.fake.click(Control::fastestButton);
     h.fake.pressF4();
-    h.fake.advance(500);  // both pairs, one more look at the game, then the stop
+    h.fake.advance(3500);  // both pairs, the looks at the game (which shows them still), then the stop
     EXPECT_EQ(h.fake.clicks.size(), 4u);
     EXPECT_EQ(h.fake.caption, text::stoppedCaption);
     EXPECT_TRUE(controlsDisabled(h, false));

@@ -115,7 +115,9 @@ TEST(Pause, ResumesByItselfOnceTheMouseIsStillForASecond) {
     p.at(1550);
     EXPECT_EQ(p.pairsClicked(), 3);
     p.at(1850);  // 300 ms after the last click the game is read once more
-    EXPECT_EQ(p.fake.caption, stopped);  // the board is clear: the auto stop
+    EXPECT_EQ(p.fake.caption, started);  // it shows what F4 read: not taken, looked at again
+    p.at(4900);
+    EXPECT_EQ(p.fake.caption, stopped);  // three seconds on: the auto stop
 }
 
 TEST(Pause, AButtonHeldKeepsItPausedUntilReleasedAndStill) {
@@ -272,7 +274,7 @@ TEST(Pause, F4OnAGameThatCannotBeReadStartsNothing) {
         game = FakePlatform::Window{game.caption, game.rect, game.pixels};
         h.fake.pressF4();
         EXPECT_EQ(h.fake.caption, started) << c.what;
-        h.fake.advance(500);
+        h.fake.advance(3500);
         ASSERT_EQ(h.fake.clicks.size(), 6u) << c.what;  // the three pairs, no blank among them
         for (int i = 0; i < 6; ++i) EXPECT_EQ(h.fake.clicks[static_cast<std::size_t>(i)].x, clickX(i + 1)) << c.what;
         EXPECT_EQ(h.fake.caption, stopped) << c.what;

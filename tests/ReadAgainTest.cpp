@@ -49,7 +49,8 @@ Cells cellsClicked(const FakePlatform& fake, std::size_t from = 0) {
 
 // F4 at the virtual time 0 on a game that shows `first`, at a pace of 50 ms: the three
 // pairs are clicked at 50, 100 and 150, the last click at 160. The model is then out of
-// pairs, and the tick at 500 is the first one 300 ms after that click.
+// pairs: the game is read at 460, 300 ms after that click, and a pair it shows is clicked
+// at the tick at 500.
 struct Played : Harness {
     explicit Played(const KindAt& first = threePairs, const char* pace = "50") {
         openGame(first, 100, 50);
@@ -116,11 +117,11 @@ TEST(ReadAgain, TakesOnlyTheSameGameFurtherOn) {
     for (const Case& c : cases) {
         Played p;
         p.gameShows(c.reading);
-        p.at(499);
+        p.at(459);
         ASSERT_EQ(p.fake.clicks.size(), 6u) << c.what;
         ASSERT_EQ(p.fake.captures, 1) << c.what;
         const std::vector<ByteBuffer> before = p.images();
-        p.at(500);
+        p.at(500);  // read at 460, on the wake-up; a pair at the next tick
         EXPECT_EQ(p.fake.captures, 2) << c.what;
         EXPECT_EQ(cellsClicked(p.fake, 6), c.clickedNext) << c.what;
         EXPECT_EQ(p.images() != before, c.taken) << c.what;
@@ -142,11 +143,13 @@ TEST(ReadAgain, AGameThatLostARoundIsPlayedAgainTwiceAtMost) {
     p.gameShows(only({{5, 1, 3}, {6, 1, 3}}));  // read at 500; the game then loses every click
     p.at(5000);
     EXPECT_EQ(cellsClicked(p.fake, 6), (Cells{{5, 1}, {6, 1}, {5, 1}, {6, 1}, {5, 1}, {6, 1}}));
-    EXPECT_EQ(p.fake.captures, 5);  // F4's, then one taken, two unchanged taken, one refused
+    // F4's, then one taken, two unchanged taken, one refused, and the six looks of the
+    // three seconds that follow it.
+    EXPECT_EQ(p.fake.captures, 11);
     EXPECT_EQ(p.fake.caption, stopped);
 }
 
-// Ticks before the last click is 300 ms old neither click nor capture.
+// Nothing is clicked or captured before the last click is 300 ms old.
 TEST(ReadAgain, WaitsThreeHundredMillisecondsAfterTheLastClick) {
     Played p(threePairs, "10");  // pairs at 10, 20 and 30; the last click at 40
     p.gameShows(only({{5, 1, 3}, {6, 1, 3}}));
@@ -176,12 +179,16 @@ TEST(ReadAgain, OnlyAfterPairsWereClickedAndOncePerUsedUpModel) {
     {
         Played p;
         p.fake.click(Control::autoStopBox);
-        p.at(3000);  // the game shows what F4 read: the reading at 500 is refused
-        EXPECT_EQ(p.fake.captures, 2);
+        // The game shows what F4 read: the reading at 460 is refused, and the looks every
+        // half second for three seconds find the same.
+        p.at(4000);
+        EXPECT_EQ(p.fake.captures, 2 + 6);
+        p.at(10000);
+        EXPECT_EQ(p.fake.captures, 2 + 6);
         EXPECT_EQ(p.fake.clicks.size(), 6u);
         EXPECT_EQ(p.fake.caption, started);
         p.fake.pressF4();  // stops, and reads
-        EXPECT_EQ(p.fake.captures, 3);
+        EXPECT_EQ(p.fake.captures, 2 + 6 + 1);
         EXPECT_EQ(p.fake.caption, stopped);
     }
 }
@@ -319,7 +326,7 @@ TEST(ReadAgain, OneF4ClearsAGameThatLosesClicksOrRearranges) {
 }
 
 // A reading without a picture (the desktop switched to a secure one inside the wait) is
-// no answer: the pause with its caption, then the reading at a later tick, and the clicks.
+// no answer: the pause with its caption, then the reading half a second later, and the clicks.
 TEST(ReadAgain, APictureThatFailsIsReadAgainLater) {
     Played p;
     p.gameShows(only({{5, 1, 3}, {6, 1, 3}}));
@@ -329,7 +336,9 @@ TEST(ReadAgain, APictureThatFailsIsReadAgainLater) {
     EXPECT_EQ(p.fake.clicks.size(), 6u);
     EXPECT_EQ(timerPeriod(p.state), 50);
     p.fake.windowOf(p.game).captureFails = false;
-    p.at(550);
+    p.at(959);
+    EXPECT_EQ(p.fake.clicks.size(), 6u);
+    p.at(1000);  // read at 960, the pair at the next tick
     EXPECT_EQ(p.fake.caption, started);
     EXPECT_EQ(cellsClicked(p.fake, 6), (Cells{{5, 1}, {6, 1}}));
 }

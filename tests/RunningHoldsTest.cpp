@@ -39,7 +39,7 @@ TEST(RunningHolds, TakenAtEachStartAndGivenBackAtEachStop) {
         {"F4 starts", [](Harness& h) { h.fake.pressF4(); }, true, 1, 0},
         {"F4 stops", [](Harness& h) { h.fake.pressF4(); h.fake.pressF4(); }, false, 1, 1},
         {"the board is cleared: the auto stop",
-         [](Harness& h) { h.fake.pressF4(); h.fake.advance(500); }, false, 1, 1},
+         [](Harness& h) { h.fake.pressF4(); h.fake.advance(3500); }, false, 1, 1},
         {"the game is closed", [](Harness& h) {
              h.fake.pressF4();
              h.fake.closeWindow(h.game);

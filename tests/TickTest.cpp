@@ -1,4 +1,5 @@
 #include "board/PairSearch.h"
+#include "control/BetweenReadings.h"
 #include "control/Tick.h"
 
 #include <gtest/gtest.h>
@@ -76,13 +77,14 @@ TEST(Tick, TakesPairsInScanOrderThenStopsOnTheFollowingTick) {
     ASSERT_EQ(h.pairs().size(), 2u);
     EXPECT_TRUE(samePair(h.pairs()[1], {{2, 1}, {3, 1}}));
     EXPECT_FALSE(h.stopped());  // not in the tick that removed the last pair
-    // Out of pairs: the game gets 300 ms after the last click, then it is read once more
-    // (here the window shows an empty board) and the tick stops.
+    // Out of pairs: the game gets 300 ms after the last click, then the wake-up reads it
+    // once more (here the window shows an empty board) and stops.
     onTick(h.state);
     EXPECT_FALSE(h.stopped());
     EXPECT_EQ(h.fake.captures, 0);
+    EXPECT_EQ(h.fake.wakeAt, h.fake.clockMs + 300);
     h.fake.clockMs += 300;
-    onTick(h.state);
+    onWake(h.state);
     EXPECT_EQ(h.fake.captures, 1);
     EXPECT_TRUE(h.stopped());
     EXPECT_EQ(h.fake.clicks.size(), 4u);

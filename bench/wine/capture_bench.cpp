@@ -106,11 +106,11 @@ int main(int argc, char** argv) {
                 state.reading.board.cellAt(n).image = state.reading.board.cellAt(n == 1 ? 2 : 1).image;
                 break;
             }
-        state.reading.pairsSinceReading = 1;
+        state.between.pairsSinceReading = 1;
         GameView view = GameView::gone;
         timed(lookAtTheBoard, [&] { view = lookAtBoard(state); });
         bool taken = false;
-        timed(readAgain, [&] { taken = readGameAgain(state) == ReadAgain::taken; });
+        timed(readAgain, [&] { taken = readGameAgain(state) == ReadAgain::furtherOn; });
         if (view != GameView::clickable || !taken) {
             std::fprintf(stderr, "capture_bench: the reading while clicking was not taken\n");
             return 1;

@@ -6,32 +6,24 @@
 
 #include "board/Board.h"
 #include "board/LinkRule.h"
+#include "control/BetweenReadings.h"
 #include "control/HandWatch.h"
 #include "control/Pause.h"
 #include "control/Platform.h"
 #include "screen/Bitmap.h"
 #include "utils/ByteBuffer.h"
 
-// The tool's reading of the game and its bookkeeping.
+// The tool's reading of the game: its model of the board and what it was read from.
 struct GameReading {
+    // The model: each cell's picture as the last reading taken showed it, and its kind,
+    // set to 0 once the tool has clicked its pair.
     Board board;
     Bitmap screenImage;           // the last capture
-    ByteBuffer blankPattern;      // the image of a blank position, once learned
+    ByteBuffer blankPattern;      // the image of a blank position, once a reading confirmed it
     std::int32_t kindCounter = 0; // the last kind handed out
-    // Since the board was last read from the game (F4, 按钮2, or a read while clicking):
-    // how many pairs were clicked, the last of them at this time (Platform::nowMs).
-    std::int32_t pairsSinceReading = 0;
-    std::int64_t lastPairMs = 0;
-    // Whether the Board is a reading taken while clicking (not F4's), and how many of the
-    // readings taken in a row since then showed the game unchanged.
-    bool readWhileClicking = false;
-    std::int32_t unchangedReadings = 0;
-    // Pairs that may still be clicked before the game is read again; -1: any number.
-    std::int32_t pairsBeforeReading = -1;
-    // Since when the reading has shown tiles but no pair that the tool may click (-1:
-    // not so), and when the game was last looked at for its tiles rearranged.
-    std::int64_t stuckSinceMs = -1;
-    std::int64_t lastStuckLookMs = 0;
+    // The tool's last clicked pair (cell numbers, 0 for none), kept across F4: where the
+    // game may still show a tile selected.
+    std::int32_t lastPair[2]{};
 };
 
 // What the tool learns of the game's own rule, once per run of the program: whether it
@@ -39,11 +31,7 @@ struct GameReading {
 struct LearnedRule {
     LinkRule link = LinkRule::inside;  // the rule pairs are searched by
     bool known = false;                // the game has shown its rule: no more trials
-    std::int32_t refusedTrials = 0;    // pairs joined only round the outside that the game left
-    // A pair joined only round the outside was clicked; the next reading tells whether
-    // the game took it.
-    bool trying = false;
-    CellPoint trial[2]{};
+    std::int32_t refusedTrials = 0;    // trial pairs that a reading showed the game left
 };
 
 // The game's window.
@@ -62,6 +50,9 @@ struct Run {
     PauseReason pause = PauseReason::none;
     HandWatch hand;  // the person's mouse, while auto-clicking runs
     std::int32_t hotkeyId = 0;  // 33001 once F4 is registered
+    // The mouse watch and the fine timer are held (taken at the start, given back at a
+    // stop, or while the run has nothing left to click).
+    bool holding = false;
     // The program has met a fatal error: no handler of the control logic runs any more.
     bool ended = false;
 };
@@ -71,6 +62,7 @@ struct AppState {
     LearnedRule learned;
     GameWindow game;
     Run run;
+    BetweenReadings between;
 
     Platform* platform = nullptr;
     Controls* controls = nullptr;

@@ -30,6 +30,8 @@ void setTimerPeriod(AppState& state, std::int32_t period) {
 }
 
 void holdWhileRunning(AppState& state, bool running) {
+    if (state.run.holding == running) return;
+    state.run.holding = running;
     state.run.hand = {};  // input from before the start is not the person's now
     const bool watching = state.platform->watchHand(running);
     if (running) startPointerCheck(state.run.hand, *state.platform, watching);

@@ -16,6 +16,7 @@ inline constexpr const char* startedCaption = "已经开始自动点击";
 inline constexpr const char* stoppedCaption = "已经停止自动点击";
 inline constexpr const char* gameNotFoundCaption = "未找到游戏窗口";
 inline constexpr const char* gameHiddenCaption = "游戏窗口不可见";  // F4: minimised, hidden, no picture
+inline constexpr const char* gameCoveredCaption = "游戏窗口被遮挡";  // F4: a window over the board
 inline constexpr const char* needAdminCaption = "请以管理员身份运行 Morvane";  // F4: game has higher rights
 }  // namespace text
 // While started, the caption tells why the clicking pauses: control/Pause.h.
@@ -34,7 +35,8 @@ void writeSliderPosition(AppState& state, std::int32_t position);
 std::int32_t timerPeriod(const AppState& state);
 void setTimerPeriod(AppState& state, std::int32_t period);
 // Takes (true) or gives back (false) what the platform holds only while auto-clicking
-// runs. setTimerPeriod calls it when the timer starts and when it stops.
+// runs. setTimerPeriod calls it when the timer starts and when it stops; the run gives it
+// back early when it has nothing left to click. Taking or giving back twice does nothing.
 void holdWhileRunning(AppState& state, bool running);
 
 // Keyboard filter of 编辑框2: control characters, digits and "-" pass.

@@ -1,6 +1,7 @@
 #include "control/Events.h"
 
 #include "control/AppState.h"
+#include "control/BetweenReadings.h"
 #include "control/ControlWindow.h"
 #include "control/ReadGame.h"
 #include "control/StartStop.h"
@@ -19,7 +20,7 @@ constexpr ControlHandler controlHandlers[] = {
     {Control::paceSlider, ControlEvent::sliderMoved, onPaceSliderMoved},
     {Control::fastestButton, ControlEvent::clicked, onFastestClicked},
     {Control::testButton, ControlEvent::clicked, onTestClicked},
-    {Control::classifyButton, ControlEvent::clicked, [](AppState& state) { classifyBoard(state.reading); }},
+    {Control::classifyButton, ControlEvent::clicked, takeF4Reading},
     {Control::captureButton, ControlEvent::clicked, captureTarget},
 };
 }  // namespace
@@ -34,6 +35,10 @@ void onControlEvent(AppState& state, Control control, ControlEvent event) {
 
 void onTimerEvent(AppState& state) {
     if (takesEvents(state)) onTick(state);
+}
+
+void onWakeEvent(AppState& state) {
+    if (takesEvents(state)) onWake(state);
 }
 
 void onHotkeyEvent(AppState& state, std::int32_t id) {

@@ -32,5 +32,6 @@ bool takesEvents(const AppState& state);
 // does nothing.
 void onControlEvent(AppState& state, Control control, ControlEvent event);
 void onTimerEvent(AppState& state);
+void onWakeEvent(AppState& state);
 void onHotkeyEvent(AppState& state, std::int32_t id);
 void onHandEvent(AppState& state, const HandInput& input);

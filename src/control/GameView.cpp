@@ -47,22 +47,34 @@ GameView lookAtGame(AppState& state, CellPoint first, CellPoint second) {
     return GameView::clickable;
 }
 
-GameView lookAtBoard(AppState& state) {
-    if (const GameView view = lookAtWindow(state); view != GameView::clickable) return view;
+namespace {
+// Whether the picture of every tile is the game's, at the tile's centre, with the game
+// window's rectangle as last read.
+bool wholeBoardInView(AppState& state) {
     const Rect& rect = state.game.targetRect;
     for (std::int32_t row = 1; row <= game::rows; ++row)
         for (std::int32_t column = 1; column <= game::columns; ++column) {
             const ScreenPoint centre{rect.left + game::tileLeft(column) + game::tileWidth / 2,
                                      rect.top + game::tileTop(row) + game::tileHeight / 2};
-            if (!clickReachesGame(*state.platform, state.game.targetWindow, centre)) return GameView::covered;
+            if (!clickReachesGame(*state.platform, state.game.targetWindow, centre)) return false;
         }
-    return GameView::clickable;
+    return true;
+}
+}  // namespace
+
+GameView lookAtBoard(AppState& state) {
+    if (const GameView view = lookAtWindow(state); view != GameView::clickable) return view;
+    return wholeBoardInView(state) ? GameView::clickable : GameView::covered;
 }
 
-GameReach reachGame(Platform& platform, WindowHandle game) {
+GameReach reachGame(AppState& state) {
+    Platform& platform = *state.platform;
+    const WindowHandle game = state.game.targetWindow;
     Rect rect;
     if (!game || !platform.windowRect(game, rect)) return GameReach::notFound;
     if (!showsOnScreen(platform, game)) return GameReach::invisible;
     if (platform.runsWithHigherRights(game)) return GameReach::higherRights;
+    state.game.targetRect = rect;
+    if (!wholeBoardInView(state)) return GameReach::covered;
     return GameReach::readable;
 }

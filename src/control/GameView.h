@@ -34,6 +34,8 @@ enum class GameReach {
     notFound,      // no window with the game's caption
     invisible,     // minimised, hidden or cloaked: its picture is not the board
     higherRights,  // its process runs with higher rights: it would drop every click
+    covered,       // another window lies over its board: a picture of it is no reading
     readable,
 };
-GameReach reachGame(Platform& platform, WindowHandle game);
+// About targetWindow; reads its rectangle into targetRect.
+GameReach reachGame(AppState& state);

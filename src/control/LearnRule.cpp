@@ -5,24 +5,16 @@
 
 bool trialPair(const AppState& state, CellPoint& first, CellPoint& second) {
     const LearnedRule& learned = state.learned;
-    if (learned.known || learned.trying || learned.link == LinkRule::ring) return false;
-    if (state.reading.pairsBeforeReading == 0) return false;  // the game is to be read first
+    if (learned.known || learned.link == LinkRule::ring) return false;
     CellPoint a{}, b{};
     if (findPair(state.reading.board, a, b, learned.link)) return false;
     return findPair(state.reading.board, first, second, LinkRule::ring);
 }
 
-void startTrial(LearnedRule& learned, CellPoint first, CellPoint second) {
-    learned.trying = true;
-    learned.trial[0] = first;
-    learned.trial[1] = second;
-}
-
-void learnFromReading(LearnedRule& learned, const Board& board, bool taken) {
-    if (!learned.trying) return;
-    learned.trying = false;
+void judgeTrial(LearnedRule& learned, const Board& board, const CellPoint (&trial)[2]) {
+    if (learned.known) return;
     auto gone = [&](CellPoint c) { return board.cellAt(cellNumber(c.x, c.y)).kind == 0; };
-    if (taken && gone(learned.trial[0]) && gone(learned.trial[1])) {
+    if (gone(trial[0]) && gone(trial[1])) {
         learned.link = LinkRule::ring;
         learned.known = true;
         return;

@@ -3,6 +3,7 @@
 // each has one caption: the tick decides the reason, this table says what the user reads.
 
 #include "control/ControlWindow.h"
+#include "control/GameView.h"
 
 struct AppState;
 
@@ -40,3 +41,10 @@ void setPause(AppState& state, PauseReason reason);
 // Forgets any pause and writes `caption`: at every start and stop. With setPause the one
 // writer of the pause.
 void clearPause(AppState& state, const char* caption);
+
+// The person at the mouse comes first, before any look at the game: false, with the
+// hand's pause, while they use it (the watch's reports, then the pointer and buttons).
+bool personLeavesMouse(AppState& state);
+// Whether the game, as `view` shows it, may be clicked or read now. A game that is gone
+// stops the clicking; a reason to wait sets its pause.
+bool gameAllows(AppState& state, GameView view);

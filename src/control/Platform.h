@@ -125,6 +125,9 @@ public:
     // The timer behind the auto-clicking: a tick every `period` ms from now, or none for 0.
     // The rules for negative and repeated periods live in the control logic.
     virtual void setTimer(std::int32_t period) = 0;
+    // A second timer, for the waits between readings: one wake-up `delay` ms from now
+    // (replacing any earlier one), or none for 0.
+    virtual void setWakeTimer(std::int32_t delay) = 0;
 
     virtual void setCaption(const std::string& utf8) = 0;
 

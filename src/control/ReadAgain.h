@@ -1,49 +1,33 @@
 #pragma once
-// When the tool's model of the board has no pair left but pairs were clicked since the
-// board was read, the game may still hold tiles: clicks it missed while busy, or tiles it
-// rearranged because none could be joined. Then the tool reads the game once more and
-// goes on from what it really shows, instead of leaving it to another F4.
+// The game read again while clicking: when the model has no pair left after pairs were
+// clicked (the game may have lost clicks, or rearranged its tiles), when a trial pair
+// awaits its verdict, and while a stuck game is looked at. What the game shows becomes the
+// model only when it can be explained as the same game further on; otherwise the model
+// stays as it was.
 #include <cstdint>
 
-#include "board/Board.h"
-
 struct AppState;
-struct GameReading;
 
-// The game gets this long after the last click before it is read: time to take the last
-// clicks and to finish drawing the removals (and any link animation).
-inline constexpr std::int64_t readAgainAfterMs = 300;
 // A game that took none of the clicks since it was last read while clicking (it lost them
 // all while busy) shows the very same board again. It is played again from that reading,
 // this many times in a row at most. Never after F4's own reading: a board unchanged since
 // then may well be a new round of the same tiles.
 inline constexpr std::int32_t unchangedReadingsAllowed = 2;
-
-// Whether the model may have parted from the game: pairs were clicked since the board was
-// last read.
-bool mayHavePartedFromGame(const GameReading& reading);
-// Whether the game has had readAgainAfterMs since the last click.
-bool gameHasSettled(const GameReading& reading, std::int64_t nowMs);
+// After an unchanged reading is taken, one pair is clicked, then the game is read again.
+inline constexpr std::int32_t pairsAfterUnchangedReading = 1;
 
 enum class ReadAgain {
-    taken,      // the reading is the Board now
-    refused,    // not the same game further on: the Board stays as it was
-    noPicture,  // the game gave no picture (a secure desktop, the lock screen): no answer
+    furtherOn,   // taken: fewer tiles, each explained by the last reading taken
+    rearranged,  // taken: the same tiles rearranged among the same cells
+    unchanged,   // taken: the game shows what the model was read from (as unchanged
+                 // readings admit, or as a trial's verdict)
+    refused,     // not the same game further on, or not settled yet: the model stays
+    noPicture,   // the game gave no picture (a secure desktop, the lock screen): no answer
 };
 
 // Captures the game window (the one read at F4, never another) and classifies the
-// picture; the reading becomes the Board only when it is the same game further on, or
-// unchanged as unchangedReadingsAllowed admits. The blank learned earlier is kept. Taken
-// or refused, the board counts as read: the next reading comes after more pairs were
-// clicked, or at the next F4. Without a picture nothing counts: it is read again later.
+// picture; judges it against the model. A tile of the tool's last pair that shows another
+// picture of its own is the same tile, marked as selected. After a reading that was not
+// taken, the next is judged only when it shows the same as that one. A blank learned from
+// a board that the run has not confirmed is confirmed by a reading that shows a pair gone.
 ReadAgain readGameAgain(AppState& state);
-
-// After an unchanged reading is taken (the game took none of the clicks, or it hangs, or
-// the round ended on the clock), one pair is clicked, then the game is read again.
-inline constexpr std::int32_t pairsAfterUnchangedReading = 1;
-
-// The capture and classification of a reading while clicking, into a Board of its own;
-// false when the game gave no picture.
-bool captureReading(AppState& state, Board& reading, std::int32_t& kinds);
-// The reading becomes the Board, as a reading taken while clicking.
-void takeReading(AppState& state, Board& reading, std::int32_t kinds);

@@ -1,8 +1,12 @@
 #include "control/ReadGame.h"
 
+#include <utility>
+
+#include "board/PairSearch.h"
 #include "control/AppState.h"
 #include "control/GameView.h"
 #include "screen/GameGeometry.h"
+#include "screen/Readings.h"
 #include "screen/TileClassifier.h"
 
 void captureTarget(AppState& state) {
@@ -10,20 +14,30 @@ void captureTarget(AppState& state) {
     // The old picture goes first: it is replaced in any case, and it need not share
     // memory with the new capture's bytes.
     state.reading.screenImage.clear();
-    // Only a game that shows its board is read. A picture of the whole screen, or of a
-    // minimised or hidden window, would only teach the classifier a "blank" tile from
-    // whatever it shows, and that blank is kept for the rest of the run. A game with
-    // higher rights is not played, so it is not read either.
-    if (reachGame(*state.platform, state.game.targetWindow) == GameReach::readable)
+    // Only a game that shows its board is read. A picture of the whole screen, of a
+    // minimised or hidden window, or of a window over the board would only teach the
+    // classifier tiles and a "blank" from whatever it shows. A game with higher rights is
+    // not played, so it is not read either.
+    if (reachGame(state) == GameReach::readable)
         state.reading.screenImage.loadBmp(state.platform->captureWindowImage(state.game.targetWindow));
     state.reading.kindCounter = 0;
 }
 
 void classifyBoard(GameReading& reading) {
     classifyCapture(reading.screenImage, reading.blankPattern, reading.kindCounter, reading.board);
-    reading.pairsSinceReading = 0;
-    reading.readWhileClicking = false;
-    reading.unchangedReadings = 0;
-    reading.stuckSinceMs = -1;
-    reading.pairsBeforeReading = -1;
+}
+
+void takeF4Reading(AppState& state) {
+    GameReading& reading = state.reading;
+    endRun(state);
+    if (reading.screenImage.bitDepth() < 0) return;
+    const bool blankConfirmed = !reading.blankPattern.empty();
+    ByteBuffer& blank = blankConfirmed ? reading.blankPattern : state.between.pendingBlank;
+    Board next;
+    classifyCapture(reading.screenImage, blank, reading.kindCounter, next);
+    state.between.selected = selectedTile(reading.board, next, reading.lastPair, blank, reading.kindCounter);
+    reading.board = std::move(next);
+    CellPoint a{}, b{};
+    if (!blankConfirmed && findPair(reading.board, a, b, LinkRule::ring))
+        reading.blankPattern = std::move(state.between.pendingBlank);
 }

@@ -1,6 +1,5 @@
 #include "control/StartStop.h"
 
-#include "board/PairSearch.h"
 #include "control/AppState.h"
 #include "control/GameView.h"
 #include "control/Pause.h"
@@ -23,14 +22,8 @@ void onWindowCreated(AppState& state) {
 }
 
 void onHotkey(AppState& state, std::int32_t id, std::int32_t /*second*/) {
-    const bool blankKnown = !state.reading.blankPattern.empty();
     captureTarget(state);
-    classifyBoard(state.reading);
-    // F4 pressed on the game's lobby or a result screen teaches a "blank" that is no empty
-    // cell of the board. A blank learned from a reading without a single pair (by any
-    // rule) is not kept: the next F4 learns it again.
-    CellPoint a{}, b{};
-    if (!blankKnown && !findPair(state.reading.board, a, b, LinkRule::ring)) state.reading.blankPattern.clear();
+    takeF4Reading(state);
     if (id != state.run.hotkeyId) return;
     if (timerPeriod(state) != 0)
         stopAutoClick(state);
@@ -44,7 +37,7 @@ void startAutoClick(AppState& state) {
     // was not read; and a game with higher rights would drop every click. A pace of 0 or
     // less would lock the controls with nothing running. None of these starts; the pace
     // controls stay usable.
-    switch (reachGame(*state.platform, state.game.targetWindow)) {
+    switch (reachGame(state)) {
     case GameReach::notFound:
         state.controls->setCaption(text::gameNotFoundCaption);
         return;
@@ -53,6 +46,9 @@ void startAutoClick(AppState& state) {
         return;
     case GameReach::higherRights:
         state.controls->setCaption(text::needAdminCaption);
+        return;
+    case GameReach::covered:
+        state.controls->setCaption(text::gameCoveredCaption);
         return;
     case GameReach::readable:
         break;
@@ -75,8 +71,9 @@ void startAutoClick(AppState& state) {
 }
 
 void stopAutoClick(AppState& state, const char* caption) {
-    // The timer first: no tick comes after this.
+    // The timer first: no tick comes after this; and nothing stays in flight.
     setTimerPeriod(state, 0);
+    endRun(state);
     for (Control c : paceControls) state.controls->setDisabled(c, false);
     clearPause(state, caption);
 }

@@ -72,3 +72,26 @@ bool sameTilesRearranged(const Board& previous, const Board& next, const ByteBuf
     }
     return moved;
 }
+
+std::int32_t selectedTile(const Board& previous, Board& next, const std::int32_t (&clicked)[2],
+                          const ByteBuffer& blank, std::int32_t& kindCounter) {
+    auto marked = [&](std::int32_t n) {
+        if (n < 1 || n > Board::cellCount) return false;
+        const ByteBuffer& was = previous.cellAt(n).image;
+        const ByteBuffer& is = next.cellAt(n).image;
+        if (was.empty() || was == blank || is == blank || is == was) return false;
+        for (std::int32_t m = 1; m <= Board::cellCount; ++m)
+            if (m != n && next.cellAt(m).image == is) return false;
+        return true;
+    };
+    const bool first = marked(clicked[0]), second = clicked[1] != clicked[0] && marked(clicked[1]);
+    if (first == second) return 0;
+    const std::int32_t n = first ? clicked[0] : clicked[1];
+    Cell& cell = next.cellAt(n);
+    cell.image = previous.cellAt(n).image;
+    cell.kind = 0;
+    for (std::int32_t m = 1; m <= Board::cellCount && cell.kind == 0; ++m)
+        if (m != n && next.cellAt(m).image == cell.image) cell.kind = next.cellAt(m).kind;
+    if (cell.kind == 0) cell.kind = ++kindCounter;
+    return n;
+}

@@ -32,3 +32,12 @@ Reading compareReadings(const Board& previous, const Board& next, const ByteBuff
 // tiles on exactly the same cells, each picture on as many of them as before, and not
 // every cell as before. A stuck game does that; a new round does not.
 bool sameTilesRearranged(const Board& previous, const Board& next, const ByteBuffer& blank);
+
+// Games mark the selected tile, often over its picture. One of the cells of the tool's
+// last clicked pair (`clicked`, cell numbers, 0 for none) that shows in `next` a picture
+// that `previous` did not show there, seen nowhere else in `next`, where `previous` showed
+// a tile, is that tile selected: it gets its picture and kind back (the kind of another
+// cell with that picture, or a new one from `kindCounter`). Its cell number, or 0 when no
+// cell or both cells look so.
+std::int32_t selectedTile(const Board& previous, Board& next, const std::int32_t (&clicked)[2],
+                          const ByteBuffer& blank, std::int32_t& kindCounter);

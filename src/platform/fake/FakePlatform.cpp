@@ -199,8 +199,9 @@ Controls* FakePlatform::createControlWindow() {
 void FakePlatform::runMessageLoop() {
     startUpCalls.push_back("runMessageLoop");
     if (whileRunning) whileRunning();
-    // The window closes: its timer dies with it.
+    // The window closes: its timers die with it.
     timerRunningPeriod = 0;
+    wakeAt = -1;
 }
 
 void FakePlatform::setTimer(std::int32_t period) {
@@ -264,7 +265,16 @@ void FakePlatform::pressF4() {
 
 void FakePlatform::advance(double ms) {
     const double until = clockMs + ms;
-    while (timerRunningPeriod > 0 && nextTickAt_ <= until) {
+    for (;;) {
+        const bool tickDue = timerRunningPeriod > 0 && nextTickAt_ <= until;
+        const bool wakeDue = wakeAt >= 0 && wakeAt <= until;
+        if (!tickDue && !wakeDue) break;
+        if (wakeDue && (!tickDue || wakeAt <= nextTickAt_)) {
+            clockMs = std::max(clockMs, wakeAt);
+            wakeAt = -1;  // one wake-up per schedule
+            onWakeEvent(state_);
+            continue;
+        }
         clockMs = std::max(clockMs, nextTickAt_);
         const double due = nextTickAt_;
         const int schedules = timerSchedules;

@@ -77,6 +77,8 @@ public:
     std::int32_t timerRunningPeriod = 0;  // what the timer really does
     double timerStartedAt = 0;            // a new schedule starts a new rhythm
     int timerSchedules = 0;               // how often a schedule was (re)started
+    double wakeAt = -1;                   // the wake-up timer's one wake-up, or -1 for none
+    int wakeSchedules = 0;
     std::int32_t registeredHotkey = 0;
     // What is held while auto-clicking runs, and how often each was taken and given back.
     bool handWatched = false, fineTimerOn = false;
@@ -89,7 +91,8 @@ public:
     void moveSlider(std::int32_t position);
     void click(Control button);
     void pressF4();
-    // Runs the timer for `ms` of virtual time: each due tick runs onTick.
+    // Runs the timers for `ms` of virtual time: each due tick runs onTick, each due
+    // wake-up onWake, in the order they fall due.
     void advance(double ms);
     // A mouse event of the desktop now: seen by the tool only while it watches the hand.
     // The person's and another program's move the real buttons (buttonDown).
@@ -155,6 +158,10 @@ public:
     bool isChecked(Control) override { return checked; }
     void setDisabled(Control control, bool value) override { disabled[control] = value; }
     void setTimer(std::int32_t period) override;
+    void setWakeTimer(std::int32_t delay) override {
+        wakeAt = delay > 0 ? clockMs + delay : -1;
+        ++wakeSchedules;
+    }
     void setCaption(const std::string& utf8) override {
         caption = utf8;
         ++captionWrites;

@@ -41,6 +41,7 @@ public:
     bool isChecked(Control checkBox) override;
     void setDisabled(Control control, bool disabled) override;
     void setTimer(std::int32_t period) override;
+    void setWakeTimer(std::int32_t delay) override;
     void setCaption(const std::string& utf8) override;
     WindowHandle window() override { return window_; }
     WindowHandle hotkeyReceiver() override { return handle(Control::hotkeyLabel); }

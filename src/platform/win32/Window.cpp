@@ -24,6 +24,7 @@ using win::windowText;
 namespace {
 
 constexpr UINT_PTR autoClickTimerId = 1000;
+constexpr UINT_PTR wakeTimerId = 1001;  // one wake-up at a time: killed as it comes
 constexpr wchar_t controlWindowClass[] = L"MorvaneControlWindow";
 // Child control identifiers: 100 + the control's place in the table. IsDialogMessage
 // sends IDOK (1) and IDCANCEL (2) for Enter and Esc; these never collide with them.
@@ -127,6 +128,11 @@ struct Win32Messages {
         case WM_TIMER:
             if (wParam == autoClickTimerId) {
                 if (ours) onTimerEvent(state);
+                return 0;
+            }
+            if (wParam == wakeTimerId) {
+                KillTimer(window, wakeTimerId);
+                if (ours) onWakeEvent(state);
                 return 0;
             }
             break;
@@ -276,6 +282,15 @@ void Win32Controls::setTimer(std::int32_t period) {
         SetTimer(window, autoClickTimerId, static_cast<UINT>(period), nullptr);
     else
         KillTimer(window, autoClickTimerId);
+}
+
+void Win32Controls::setWakeTimer(std::int32_t delay) {
+    HWND window = asHwnd(window_);
+    if (!window) return;
+    if (delay > 0)
+        SetTimer(window, wakeTimerId, static_cast<UINT>(delay), nullptr);
+    else
+        KillTimer(window, wakeTimerId);
 }
 
 void Win32Controls::setCaption(const std::string& utf8) {
