@@ -200,3 +200,57 @@ TEST(Hotkey, F4OnAPictureWithoutABoardTeachesNoBlank) {
         EXPECT_EQ(h.fake.clicks[i].x, 100 + 31 * static_cast<int>(i + 1) - 2) << i;  // columns 1 to 6 in order
     }
 }
+
+// A window over the board at F4 (another program's, or the tool's own): its picture is no
+// reading of the game. Nothing is read or learned, nothing starts, the controls stay
+// usable; F4 while running still stops. Once the board is in view, F4 plays it whole.
+TEST(Hotkey, F4OnACoveredBoardReadsNothing) {
+    const auto threePairs = [](int c, int r) { return r == 1 && c <= 6 ? (c + 1) / 2 : 0; };
+    struct Case {
+        const char* what;
+        std::function<std::function<void()>(Harness&)> cover;  // returns the uncover
+    };
+    const Case cases[] = {
+        {"a chat window over row 10",
+         [](Harness& h) -> std::function<void()> {
+             const WindowHandle chat = h.fake.addWindow("chat", {300, 500, 500, 560});
+             return [&h, chat] { h.fake.closeWindow(chat); };
+         }},
+        {"the tool's own window over the top left tile",
+         [](Harness& h) -> std::function<void()> {
+             h.fake.ownRect = {100, 200, 385, 362};
+             return [&h] { h.fake.ownRect = {2000, 0, 2285, 162}; };
+         }},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.openGame(threePairs, 100, 50);
+        writeEditText(h.state, Control::paceBox, "50");
+        const auto uncover = c.cover(h);
+        h.fake.pressF4();
+        EXPECT_EQ(h.fake.caption, "游戏窗口被遮挡") << c.what;
+        EXPECT_EQ(timerPeriod(h.state), 0) << c.what;
+        EXPECT_TRUE(paceControlsLocked(h.fake, false)) << c.what;
+        EXPECT_EQ(h.fake.captures, 0) << c.what;
+        EXPECT_TRUE(h.state.reading.blankPattern.empty()) << c.what;
+        h.fake.advance(1000);
+        EXPECT_TRUE(h.fake.clicks.empty()) << c.what;
+
+        uncover();
+        h.fake.pressF4();
+        EXPECT_EQ(h.fake.caption, text::startedCaption) << c.what;
+        h.fake.advance(160);
+        ASSERT_EQ(h.fake.clicks.size(), 6u) << c.what;
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(h.fake.clicks[i].x, 100 + 31 * static_cast<int>(i + 1) - 2) << c.what;
+
+        // Covered while it runs: F4 stops it, and reads nothing.
+        const auto uncoverAgain = c.cover(h);
+        const int captures = h.fake.captures;
+        h.fake.pressF4();
+        EXPECT_EQ(timerPeriod(h.state), 0) << c.what;
+        EXPECT_EQ(h.fake.caption, text::stoppedCaption) << c.what;
+        EXPECT_EQ(h.fake.captures, captures) << c.what;
+        uncoverAgain();
+    }
+}

@@ -83,3 +83,26 @@ TEST(RunningHolds, GivenBackWhenTheToolClosesWhileRunning) {
     EXPECT_EQ(startUp(state, fake), 0);
     EXPECT_TRUE(holds(fake, false, 1, 1));
 }
+
+// With the auto stop unticked the tool runs on once it has nothing left to click; it holds
+// nothing for that, and takes it all again at the next F4 that starts clicking.
+TEST(RunningHolds, GivenBackWhileRunningOnClickingNothing) {
+    Harness h;
+    h.openGame(onePair);
+    writeEditText(h.state, Control::paceBox, "50");
+    h.fake.click(Control::autoStopBox);  // unticked
+    h.fake.pressF4();
+    h.fake.advance(1000);  // the pair, then the game read again (it still shows the pair)
+    EXPECT_TRUE(holds(h.fake, true, 1, 0));
+    h.fake.advance(3000);  // three seconds of looks: nothing left to click
+    EXPECT_EQ(timerPeriod(h.state), 50);
+    EXPECT_EQ(h.fake.caption, text::startedCaption);
+    EXPECT_TRUE(holds(h.fake, false, 1, 1));
+    h.fake.pressF4();  // stops: nothing more to give back
+    EXPECT_EQ(timerPeriod(h.state), 0);
+    EXPECT_TRUE(holds(h.fake, false, 1, 1));
+    h.fake.pressF4();  // starts, and plays the pair it reads
+    EXPECT_TRUE(holds(h.fake, true, 2, 1));
+    h.fake.advance(60);
+    EXPECT_EQ(h.fake.clicks.size(), 4u);
+}
