@@ -25,13 +25,21 @@ CAPTIONS = ["已经开始自动点击", "已经停止自动点击", "未找到�
             "系统拒绝模拟点击，暂停点击", "请以管理员身份运行 Morvane", "无法监视鼠标，仅凭光标位置判断"]
 # What the notes must tell, besides the captions: F4, the pace fields, the auto-stop box, what
 # to do when the game drops clicks, no files and no install, the warning about an unsigned
-# program that moves the mouse, the checksums, the power that the fine timer costs.
+# program that moves the mouse, the checksums, the power that the fine timer costs; and that
+# the person comes first, the board read again by itself, the pace box's 9999, the timer and
+# the watch given back while it clicks nothing, the waits in real time, a selected tile,
+# the 209 tile centres looked at, F4 taken from other programs, two game windows, the
+# Windows versions meant and that none was tried.
 MUST_SAY = {
     "使用说明.txt": ["F4", "毫秒消一对", "秒消一对", "秒杀", "扫描完消完后自动停止", "漏掉",
-                   "不写任何文件", "不需要安装", "数字签名", "杀毒软件", "SmartScreen", "SHA256SUMS", "耗电"],
+                   "不写任何文件", "不需要安装", "数字签名", "杀毒软件", "SmartScreen", "SHA256SUMS", "耗电",
+                   "你的操作优先", "重新识别一次棋盘", "9999", "交还给系统", "实际时间", "选中",
+                   "209 个图块的中心", "F4 归它专用", "两个游戏窗口", "Windows 7", "真正的 Windows"],
     "README.txt": ["F4", "毫秒消一对", "秒消一对", "秒杀", "扫描完消完后自动停止", "drops clicks",
                    "writes no files", "Nothing to install", "not signed", "virus scanner",
-                   "SmartScreen", "SHA256SUMS", "more power"],
+                   "SmartScreen", "SHA256SUMS", "more power",
+                   "You come first", "reads the board again", "9999", "gives back", "real time", "selected",
+                   "209 tiles", "F4 on its own is Morvane's", "two game windows", "Windows 7", "real Windows"],
 }
 
 
