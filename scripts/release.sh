@@ -3,8 +3,8 @@
 # (build/release, emptied first) and writes dist/morvane-<version>-win64.zip with
 # morvane.exe, 使用说明.txt, README.txt, LICENSE and SHA256SUMS; then checks the zip
 # (tools/release/check_release.py: among other things, that the changelog's first heading,
-# the project version, the zip's name and morvane.exe's manifest name one version) and
-# prints its checksum and morvane.exe's; the zip's also goes to dist/<zip>.sha256.
+# the project version, the zip's name, and morvane.exe's manifest and version block name
+# one version) and prints its checksum and morvane.exe's; the zip's also goes to dist/<zip>.sha256.
 #
 # Reproducible: the same commit gives the same morvane.exe and zip, byte for byte, in
 # any folder (on the same Debian release, whose compilers and zlib are part of the

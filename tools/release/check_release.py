@@ -4,9 +4,10 @@ byte for byte the same. Prints what it checked; exits 1 on the first fault.
 
     check_release.py --changelog CHANGELOG.md --cmake CMakeLists.txt [--forbid PATH ...] ZIP [ZIP ...]
 
-The project version in CMakeLists.txt, the first heading of the changelog, the zip's name
-and the assembly version in morvane.exe's manifest (read from the exe's resources, as
-shipped) must all name one version. --forbid names folders (the source and build folders)
+The project version in CMakeLists.txt, the first heading of the changelog, the zip's name,
+the assembly version in morvane.exe's manifest and its version block (the numbers and every
+string table's FileVersion and ProductVersion), both read from the exe's resources as
+shipped, must all name one version. --forbid names folders (the source and build folders)
 that must not appear in morvane.exe.
 """
 import argparse
@@ -20,17 +21,25 @@ import zipfile
 
 ENTRIES = ["morvane.exe", "使用说明.txt", "README.txt", "LICENSE", "SHA256SUMS"]
 CAPTIONS = ["已经开始自动点击", "已经停止自动点击", "未找到游戏窗口", "游戏窗口不可见，暂停点击",
-            "游戏窗口不可见", "游戏窗口被遮挡，暂停点击", "检测到鼠标操作，暂停点击", "系统拒绝模拟点击，暂停点击",
-            "请以管理员身份运行 Morvane", "无法监视鼠标，仅凭光标位置判断"]
+            "游戏窗口不可见", "游戏窗口被遮挡，暂停点击", "游戏窗口被遮挡", "检测到鼠标操作，暂停点击",
+            "系统拒绝模拟点击，暂停点击", "请以管理员身份运行 Morvane", "无法监视鼠标，仅凭光标位置判断"]
 # What the notes must tell, besides the captions: F4, the pace fields, the auto-stop box, what
 # to do when the game drops clicks, no files and no install, the warning about an unsigned
-# program that moves the mouse, the checksums, the power that the fine timer costs.
+# program that moves the mouse, the checksums, the power that the fine timer costs; and that
+# the person comes first, the board read again by itself, the pace box's 9999, the timer and
+# the watch given back while it clicks nothing, the waits in real time, a selected tile,
+# the 209 tile centres looked at, F4 taken from other programs, two game windows, the
+# Windows versions meant and that none was tried.
 MUST_SAY = {
     "使用说明.txt": ["F4", "毫秒消一对", "秒消一对", "秒杀", "扫描完消完后自动停止", "漏掉",
-                   "不写任何文件", "不需要安装", "数字签名", "杀毒软件", "SmartScreen", "SHA256SUMS", "耗电"],
+                   "不写任何文件", "不需要安装", "数字签名", "杀毒软件", "SmartScreen", "SHA256SUMS", "耗电",
+                   "你的操作优先", "重新识别一次棋盘", "9999", "交还给系统", "实际时间", "选中",
+                   "209 个图块的中心", "F4 归它专用", "两个游戏窗口", "Windows 7", "真正的 Windows"],
     "README.txt": ["F4", "毫秒消一对", "秒消一对", "秒杀", "扫描完消完后自动停止", "drops clicks",
                    "writes no files", "Nothing to install", "not signed", "virus scanner",
-                   "SmartScreen", "SHA256SUMS", "more power"],
+                   "SmartScreen", "SHA256SUMS", "more power",
+                   "You come first", "reads the board again", "9999", "gives back", "real time", "selected",
+                   "209 tiles", "F4 on its own is Morvane's", "two game windows", "Windows 7", "real Windows"],
 }
 
 
@@ -38,6 +47,7 @@ MUST_SAY = {
 # the fine timer while clicking, advapi32 for the rights of the game's process).
 WINDOWS_DLLS = {"ADVAPI32.DLL", "COMCTL32.DLL", "GDI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "USER32.DLL",
                 "WINMM.DLL"}
+RT_VERSION = 16
 RT_MANIFEST = 24
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 
@@ -91,32 +101,86 @@ def imported_dlls(exe, pe):
     return dlls
 
 
-def embedded_manifest(exe):
-    """The bytes of resource 1 of type RT_MANIFEST (its first language): the manifest
-    Windows' loader reads for an .exe."""
+def resource(exe, kind, what):
+    """The bytes of resource 1 of a type (its first language): for an .exe, the manifest
+    that Windows' loader reads (RT_MANIFEST) and the version block that Explorer shows
+    (RT_VERSION)."""
     pe = struct.unpack_from("<I", exe, 0x3C)[0]
     rva, size = data_directory(exe, pe, 2)
     check(rva != 0 and size != 0, "morvane.exe has no resources")
     tree = file_offset(exe, pe, rva)
 
-    def entry(directory, wanted, what):
+    def entry(directory, wanted, missing):
         """The offset field of a directory's entry with the numeric id wanted (any, if None)."""
         named, numbered = struct.unpack_from("<HH", exe, tree + directory + 12)
         for i in range(named, named + numbered):
             name, offset = struct.unpack_from("<II", exe, tree + directory + 16 + 8 * i)
             if wanted is None or name == wanted:
                 return offset
-        raise Fault(f"morvane.exe has no {what}")
+        raise Fault(f"morvane.exe has no {missing}")
 
-    by_type = entry(0, RT_MANIFEST, "manifest resource")
-    check(by_type & 0x80000000, "morvane.exe: the manifest resources are not a directory")
-    by_name = entry(by_type & 0x7FFFFFFF, 1, "manifest resource 1")
-    check(by_name & 0x80000000, "morvane.exe: manifest resource 1 is not a directory")
-    leaf = entry(by_name & 0x7FFFFFFF, None, "language of manifest resource 1")
-    check(not leaf & 0x80000000, "morvane.exe: manifest resource 1 has no data")
+    by_type = entry(0, kind, f"{what} resource")
+    check(by_type & 0x80000000, f"morvane.exe: the {what} resources are not a directory")
+    by_name = entry(by_type & 0x7FFFFFFF, 1, f"{what} resource 1")
+    check(by_name & 0x80000000, f"morvane.exe: {what} resource 1 is not a directory")
+    leaf = entry(by_name & 0x7FFFFFFF, None, f"language of {what} resource 1")
+    check(not leaf & 0x80000000, f"morvane.exe: {what} resource 1 has no data")
     data_rva, data_size = struct.unpack_from("<II", exe, tree + leaf)
     start = file_offset(exe, pe, data_rva)
     return exe[start:start + data_size]
+
+
+def embedded_manifest(exe):
+    return resource(exe, RT_MANIFEST, "manifest")
+
+
+def version_node(data, at):
+    """The node of a version resource that starts at offset at: its key, its value's bytes,
+    where its children start and where it ends. A node is its length, its value's length
+    (in UTF-16 units for a text), its type (1 text, 0 binary) and its key, then the value
+    and the children, each on a 4-byte boundary of the resource."""
+    check(at + 6 <= len(data), "morvane.exe: the version block is cut short")
+    length, value_length, text = struct.unpack_from("<HHH", data, at)
+    end = at + length
+    check(length >= 6 and end <= len(data), f"morvane.exe: a node of the version block is {length} bytes long")
+    key_end = at + 6
+    while key_end + 2 <= end and data[key_end:key_end + 2] != b"\0\0":
+        key_end += 2
+    check(key_end + 2 <= end, "morvane.exe: a key of the version block has no end")
+    key = data[at + 6:key_end].decode("utf-16-le")
+    value_at = (key_end + 2 + 3) & ~3
+    value_end = min(value_at + value_length * (2 if text == 1 else 1), end)
+    return key, data[value_at:value_end], (value_end + 3) & ~3, end
+
+
+def version_children(data, at, end):
+    while at < end:
+        node = version_node(data, at)
+        yield node
+        at = (node[3] + 3) & ~3
+
+
+def version_block(exe):
+    """What the version block (VERSIONINFO) says of the version: the file's and the product's
+    numbers (as "a.b.c.d") and, per string table, its FileVersion and ProductVersion."""
+    data = resource(exe, RT_VERSION, "version")
+    key, fixed, children, end = version_node(data, 0)
+    check(key == "VS_VERSION_INFO", f"morvane.exe: the version block starts with {key!r}")
+    check(len(fixed) >= 52 and struct.unpack_from("<I", fixed)[0] == 0xFEEF04BD,
+          "morvane.exe: the version block has no fixed file information")
+    file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<IIII", fixed, 8)
+    numbers = {name: f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
+               for name, ms, ls in (("FILEVERSION", file_ms, file_ls), ("PRODUCTVERSION", product_ms, product_ls))}
+    tables = {}
+    for key, _, grandchildren, child_end in version_children(data, children, end):
+        if key != "StringFileInfo":
+            continue
+        for table, _, strings_at, table_end in version_children(data, grandchildren, child_end):
+            strings = {}
+            for name, value, _, _ in version_children(data, strings_at, table_end):
+                strings[name] = value.decode("utf-16-le", errors="replace").split("\0", 1)[0]
+            tables[table] = strings
+    return numbers, tables
 
 
 def manifest_version(manifest):
@@ -158,6 +222,16 @@ def check_versions(zip_version, exe, changelog, cmake):
     in_manifest = manifest_version(embedded_manifest(exe))
     check(in_manifest == version + ".0",
           f"morvane.exe's manifest says version {in_manifest}, the project version is {version}")
+    numbers, tables = version_block(exe)
+    for name, number in numbers.items():
+        check(number == version + ".0",
+              f"morvane.exe's version block says {name} {number}, the project version is {version}")
+    check(tables, "morvane.exe's version block has no string table")
+    for table, strings in tables.items():
+        for name in ("FileVersion", "ProductVersion"):
+            check(strings.get(name) == version,
+                  f"morvane.exe's version block {table} says {name} {strings.get(name)}, "
+                  f"the project version is {version}")
 
 
 def check_notes(name, data, version):
@@ -168,8 +242,14 @@ def check_notes(name, data, version):
         raise Fault(f"{name}: not UTF-8 ({e})")
     check(re.search(r"(?<!\r)\n", text) is None, f"{name}: a line end without CR")
     check(version in text.split("\r\n", 1)[0], f"{name}: the first line does not name {version}")
-    for phrase in MUST_SAY[name] + CAPTIONS:
+    for phrase in MUST_SAY[name]:
         check(phrase in text, f"{name} does not say {phrase!r}")
+    for caption in CAPTIONS:
+        # F4's captions begin the pauses' ("游戏窗口被遮挡" of "游戏窗口被遮挡，暂停点击"): each is
+        # said on its own too.
+        longer = [c for c in CAPTIONS if c != caption and caption in c]
+        alone = text.count(caption) - sum(text.count(c) for c in longer)
+        check(alone > 0, f"{name} does not say {caption!r}" + (" on its own" if longer else ""))
 
 
 def check_zip(path, forbidden, changelog, cmake):
