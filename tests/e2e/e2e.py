@@ -377,6 +377,7 @@ def f4_on_a_lobby_then_on_the_board(run):
     run.start_tool()
     run.user.cmd("type 20")
     board = run.board(cells=cells, lobby=5000)
+    time.sleep(0.5)  # under Wine a window just shown may still be half drawn: not what this is about
     run.user.cmd("f4")  # on the lobby
     run.user.wait_caption(STARTED, 10)
     run.user.wait_caption(STOPPED, 10)
