@@ -6,7 +6,10 @@ driven only through what a user has. Needs DISPLAY and the Wine prefix set up
     e2e.py --build build/win [scenario ...]
 
 The pairs each scenario expects come from the harness's own model of the tick
-(harness.tick_pairs), never from the tool's code.
+(harness.tick_pairs, and harness.learning_pairs while the game's rule is to be learned),
+never from the tool's code. The scenarios on a game that loses clicks, marks its selection,
+shows a lobby or in-between pictures check what each click hit in the game's log
+(PracticeBoard.clicks_off_tiles): never a cell without a tile.
 """
 import itertools
 import random
@@ -420,8 +423,8 @@ def dense_board_marked_round_the_outside(run):
     # pair, so the reading after the trial shows both tiles, the second one marked as
     # selected. That is no verdict against the rule: one F4 leaves nothing to join.
     cells = dense_cells(seed=5)
-    inside, _ = tick_pairs(cells)
-    trial_click = 2 * len(inside) + 1  # the inside pairs, then the trial
+    pairs, trials, _ = learning_pairs(cells, game_ring=True)
+    trial_click = 2 * trials[0] + 1  # the inside pairs, then the trial
     board = run.board(cells=cells, shuffle=300, mark="over", drop_clicks=[trial_click])
     run.start_tool()
     run.user.cmd("type 30")
@@ -429,7 +432,8 @@ def dense_board_marked_round_the_outside(run):
     run.user.wait_caption(STARTED, 10)
     run.user.wait_caption(STOPPED, 120)
     clicks = settled_clicks(board)
-    check(len(clicks) >= trial_click and clicks[trial_click - 1].result == "dropped", "no click of the trial lost")
+    check(len(clicks) >= trial_click and clicks[trial_click - 1].cell == pairs[trials[0]][0],
+          "the lost click is not the first of the trial")
     check_every_click_on_a_tile(board)
     check(first_pair(board.cells(), ring=True) is None,
           f"stopped with {board.tiles_left()} tiles left, among them a pair the game joins")
