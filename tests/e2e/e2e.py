@@ -6,15 +6,24 @@ driven only through what a user has. Needs DISPLAY and the Wine prefix set up
     e2e.py --build build/win [scenario ...]
 
 The pairs each scenario expects come from the harness's own model of the tick
-(harness.tick_pairs), never from the tool's code.
+(harness.tick_pairs, and harness.learning_pairs while the game's rule is to be learned),
+never from the tool's code. The scenarios on a game that loses clicks, marks its selection,
+shows a lobby or in-between pictures check what each click hit in the game's log
+(PracticeBoard.clicks_off_tiles): never a cell without a tile.
 """
+import itertools
 import random
 import statistics
 import time
 
 from harness import (BUTTON_3, CHECK_BOX_1, COLUMNS, NEVER_LOCKED, NOT_FOUND, PACE_CONTROLS, ROWS, STARTED, STOPPED,
-                     check, check_pairs_clicked, clearable_board, click_x, click_y, pairs_of, run_scenarios,
-                     settled_clicks, tick_pairs, wait_until)
+                     check, check_pairs_clicked, clearable_board, click_x, click_y, first_pair, learning_pairs,
+                     pairs_of, run_scenarios, settled_clicks, tick_pairs, wait_until)
+
+
+def check_every_click_on_a_tile(board):
+    off = board.clicks_off_tiles()
+    check(not off, f"{len(off)} clicks hit no tile of the game, the first: {off[0] if off else ''}")
 
 
 def expect_pairs(board, clicks, cells_before):
@@ -114,22 +123,26 @@ def dropped_clicks_resynchronise(run):
     return f"{dropped} clicks dropped, one F4, {board.tiles_left()} tiles left"
 
 
-def stuck_board(run, shuffle_ms):
+def stuck_board(run, shuffle_ms, between_ms=None):
     """Free pairs, and a block of two pairs set crosswise that no path can join: once the
-    free pairs are gone the game is stuck and rearranges the four tiles, shuffle_ms later.
-    One F4; the board must be cleared past the rearrangement with every click on a tile."""
+    free pairs are gone the game is stuck and rearranges the four tiles, shuffle_ms later
+    (after between_ms of in-between pictures, if given). One F4; the board must be cleared
+    past the rearrangement with every click on a tile."""
     cells = [0] * (COLUMNS * ROWS)
     for i, (c, r) in enumerate([(2, 2), (7, 2), (3, 9), (15, 9), (12, 4), (12, 8), (17, 1), (19, 11)]):
         cells[(r - 1) * COLUMNS + c - 1] = 3 + i // 2
     for c, r, k in [(9, 5, 1), (10, 5, 2), (9, 6, 2), (10, 6, 1)]:
         cells[(r - 1) * COLUMNS + c - 1] = k
-    board = run.board(cells=cells, shuffle=shuffle_ms)
+    board = run.board(cells=cells, shuffle=shuffle_ms, shuffle_between=between_ms)
     run.start_tool()
     run.user.cmd("type 50")
     run.user.cmd("f4")  # the only press
+    run.user.wait_caption(STARTED, 10)
     run.user.wait_caption(STOPPED, 30)
     check("shuffled 1" in board.lines(), "the game never rearranged its tiles")
+    check(between_ms is None or "shuffling 1" in board.lines(), "no in-between pictures")
     check(board.cleared(), f"{board.tiles_left()} tiles left after the game rearranged them")
+    check_every_click_on_a_tile(board)
     clicks = board.clicks()
     check(all(c.result in ("select", "remove") for c in clicks), "a click missed its tile")
     return len(clicks) // 2
@@ -144,6 +157,13 @@ def stuck_board_rearranged_a_second_later(run):
     # The game rearranges only a second after it got stuck, after the tool's reading 300 ms
     # after its last click: the tool looks again every half second for three seconds.
     return f"{stuck_board(run, 1000)} pairs, cleared past a rearrangement 1 s after the game got stuck"
+
+
+def rearranged_after_in_between_pictures(run):
+    # From 100 ms after it got stuck the game shows in-between pictures for 700 ms, a new
+    # set every 100 ms, before the rearranged tiles: the reading 300 ms after the last click
+    # meets them. The rearrangement is taken once it has settled.
+    return f"{stuck_board(run, 100, between_ms=700)} pairs, cleared past 700 ms of in-between pictures"
 
 
 def next_round_not_played(run):
@@ -301,6 +321,125 @@ def dense_board_no_ring(run):
     return f"{len(refused)} refused trials, {board.tiles_left()} tiles left, as the inside rule alone leaves"
 
 
+def trial_first_board():
+    """28 pairs in rows 1 to 3 (one cell empty), row 3 all different, that no path inside
+    the board joins: the tool's first pair is a trial round the outside, and after it the
+    ring rule clears them (the harness's model). The first such deal of a fixed sequence."""
+    for seed in itertools.count():
+        rng = random.Random(seed)
+        row3 = list(range(1, COLUMNS + 1))
+        rng.shuffle(row3)
+        top = list(range(1, COLUMNS + 1)) + [COLUMNS + 1 + i // 2 for i in range(18)] + [0]
+        rng.shuffle(top)
+        cells = top + row3 + [0] * (COLUMNS * (ROWS - 3))
+        if first_pair(cells) is not None:
+            continue
+        _, trials, left = learning_pairs(cells, game_ring=True)
+        if trials == [0] and left == 0:
+            return cells
+
+
+def f4_during_a_trial_then_f4_again(run):
+    # A game that joins round the outside, on a board without a pair inside: the tool's
+    # first pair is a trial of the ring rule. The user program presses F4 as the trial's
+    # second click goes in, so the game takes the pair but the tool stops before the reading
+    # that judges it. The next F4 plays as from a fresh start: nothing learned, nothing
+    # in flight.
+    cells = trial_first_board()
+    board = run.board(cells=cells)
+    run.start_tool()
+    run.user.cmd("type 100")
+    presses = run.user.cmd("presses")
+    seen = 0 if presses == "-" else len(presses.split())
+    check(run.user.cmd(f"f4atpress {seen + 2}") == "ok", "F4 could not be set on the trial's second click")
+    run.user.cmd("f4")
+    wait_until(lambda: len(board.clicks()) >= 2, 10, "the trial pair")
+    run.user.wait_caption(STOPPED, 10)
+    first = settled_clicks(board)
+    check([c.result for c in first] == ["select", "remove"],
+          f"the trial pair was not taken alone: {[c.result for c in first]}")
+    cells_now = board.cells()
+    run.user.cmd("type 20")
+    run.user.cmd("f4")
+    run.user.wait_caption(STARTED, 10)
+    run.user.wait_caption(STOPPED, 30)
+    later = settled_clicks(board)[2:]
+    check_every_click_on_a_tile(board)
+    check(board.cleared(), f"{board.tiles_left()} tiles left, {len(later)} clicks after the second F4")
+    expected, trials, _ = learning_pairs(cells_now, game_ring=True)
+    got = [(a.cell, b.cell) for a, b in pairs_of(later)]
+    check(got == expected, f"after the second F4 the pairs differ from the model's: {got[:6]} vs {expected[:6]}")
+    return f"stopped in the trial; the second F4 cleared {len(got)} pairs with a trial at pair {trials[0] + 1}"
+
+
+def f4_on_a_lobby_then_on_the_board(run):
+    # The game shows a lobby for 5 s: pictures all different on a flat background. F4 on
+    # it clicks nothing and stops by itself; F4 on the board afterwards plays it as from a
+    # fresh start: no "blank" learned from the lobby's background outlives that run.
+    cells = clearable_board(seed=41, tiles=60)
+    run.start_tool()
+    run.user.cmd("type 20")
+    board = run.board(cells=cells, lobby=5000)
+    time.sleep(0.5)  # under Wine a window just shown may still be half drawn: not what this is about
+    run.user.cmd("f4")  # on the lobby
+    run.user.wait_caption(STARTED, 10)
+    run.user.wait_caption(STOPPED, 10)
+    check("lobby over" not in board.lines(), "the lobby was over before the tool stopped")
+    check(not board.clicks(), f"{len(board.clicks())} clicks on the lobby")
+    wait_until(lambda: "lobby over" in board.lines(), 10, "the board after the lobby")
+    run.user.cmd("f4")  # on the board
+    run.user.wait_caption(STARTED, 10)
+    run.user.wait_caption(STOPPED, 30)
+    clicks = settled_clicks(board)
+    check_every_click_on_a_tile(board)
+    check(board.cleared(), f"{board.tiles_left()} tiles left after F4 on the board")
+    expect_pairs(board, clicks, cells)
+    return f"no click on the lobby; {len(clicks) // 2} pairs on the board, as from a fresh start"
+
+
+def marked_selection_losing_every_fifth_click(run):
+    # A game that marks the selected tile over its picture, joins inside the board only
+    # and loses every 5th click: a lost second click leaves the first tile selected and
+    # changed in the next reading, a lost first click the second one. One F4; nothing left
+    # that the game would join.
+    cells = clearable_board(seed=42, tiles=60)
+    board = run.board(cells=cells, mark="over", drop_every=5, no_ring=True)
+    run.start_tool()
+    run.user.cmd("type 20")
+    run.user.cmd("f4")  # the only press
+    run.user.wait_caption(STARTED, 10)
+    run.user.wait_caption(STOPPED, 60)
+    clicks = settled_clicks(board)
+    check_every_click_on_a_tile(board)
+    check(first_pair(board.cells()) is None,
+          f"stopped with {board.tiles_left()} tiles left, among them a pair the game joins inside")
+    dropped = sum(1 for c in clicks if c.result == "dropped")
+    return f"{dropped} of {len(clicks)} clicks lost, {board.tiles_left()} tiles left"
+
+
+def dense_board_marked_round_the_outside(run):
+    # The dense deal in a game that joins round the outside, rearranges a stuck board and
+    # marks the selected tile over its picture. It loses one click: the first of the trial
+    # pair, so the reading after the trial shows both tiles, the second one marked as
+    # selected. That is no verdict against the rule: one F4 leaves nothing to join.
+    cells = dense_cells(seed=5)
+    pairs, trials, _ = learning_pairs(cells, game_ring=True)
+    trial_click = 2 * trials[0] + 1  # the inside pairs, then the trial
+    board = run.board(cells=cells, shuffle=300, mark="over", drop_clicks=[trial_click])
+    run.start_tool()
+    run.user.cmd("type 30")
+    run.user.cmd("f4")  # the only press
+    run.user.wait_caption(STARTED, 10)
+    run.user.wait_caption(STOPPED, 120)
+    clicks = settled_clicks(board)
+    check(len(clicks) >= trial_click and clicks[trial_click - 1].cell == pairs[trials[0]][0],
+          "the lost click is not the first of the trial")
+    check_every_click_on_a_tile(board)
+    check(first_pair(board.cells(), ring=True) is None,
+          f"stopped with {board.tiles_left()} tiles left, among them a pair the game joins")
+    return f"{board.tiles_left()} tiles left, {len(clicks)} clicks"
+
+
 def smaller_next_round_not_played(run):
     # After the board is cleared the game shows a smaller next round of the same pictures on
     # other cells. The reading 300 ms after the last click explains none of its tiles by
@@ -325,7 +464,9 @@ SCENARIOS = [full_board_at_fastest_pace, f4_stops_at_once_and_resumes, pace_reac
              dropped_clicks_resynchronise, shuffled_board_finished, next_round_not_played,
              runs_on_without_auto_stop, no_game_window_clicks_nothing, clicks_follow_a_moved_window,
              another_frame_cleared_exactly, stuck_board_rearranged_a_second_later, dense_board_cleared,
-             dense_board_no_ring, smaller_next_round_not_played]
+             dense_board_no_ring, smaller_next_round_not_played, f4_during_a_trial_then_f4_again,
+             f4_on_a_lobby_then_on_the_board, rearranged_after_in_between_pictures,
+             marked_selection_losing_every_fifth_click, dense_board_marked_round_the_outside]
 
 
 if __name__ == "__main__":

@@ -62,7 +62,8 @@ class PracticeBoard:
     """The stand-in game window and its log."""
 
     def __init__(self, exe, workdir, cells=None, seed=None, pos=(100, 100), drop=0, frame=None, modal=None,
-                 shuffle=None, next_round=None, next_round_tiles=None, no_ring=False):
+                 shuffle=None, next_round=None, next_round_tiles=None, no_ring=False, mark=None, lobby=None,
+                 shuffle_between=None, drop_every=None, drop_clicks=None):
         self.log_path = os.path.join(workdir, f"board-{time.monotonic_ns()}.log")
         args = ["wine", exe, "--log", win_path(self.log_path), "--pos", f"{pos[0]},{pos[1]}"]
         if cells is not None:
@@ -87,6 +88,16 @@ class PracticeBoard:
             args += ["--next-round-tiles", str(next_round_tiles)]
         if no_ring:  # the game joins pairs inside the board only
             args += ["--no-ring"]
+        if mark:  # "over": the selected tile is marked over its picture
+            args += ["--mark", mark]
+        if lobby:  # ms of a lobby of pictures before the board
+            args += ["--lobby", str(lobby)]
+        if shuffle_between:  # with shuffle: ms of in-between pictures before the rearranged tiles
+            args += ["--shuffle-between", str(shuffle_between)]
+        if drop_every:  # the game loses every nth click
+            args += ["--drop-every", str(drop_every)]
+        if drop_clicks:  # the game loses these clicks (counted from 1)
+            args += ["--drop-clicks", ",".join(str(n) for n in drop_clicks)]
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         start = wait_until(lambda: self.first("start "), 30, "the practice board's start line")
         self.outer = tuple(int(v) for v in start.split()[1:5])
@@ -120,6 +131,23 @@ class PracticeBoard:
 
     def cleared(self):
         return "cleared" in self.lines()
+
+    def clicks_off_tiles(self):
+        """The clicks that hit no tile of the game, replayed against the board lines of the log:
+        on a cell empty at the time, beside every cell, on the lobby or on the in-between
+        pictures of a rearrangement (lost clicks included: the log gives their cell too)."""
+        grid, off = None, []
+        for line in self.lines():
+            if line.startswith("board "):
+                grid = [int(v) for v in line.split()[1:]]
+                continue
+            m = CLICK_RE.match(line)
+            if not m:
+                continue
+            c = Click(m)
+            if c.result in ("lobby", "busy") or c.cell == (0, 0) or grid[(c.cell[1] - 1) * COLUMNS + c.cell[0] - 1] == 0:
+                off.append(line)
+        return off
 
     def selection(self):
         """The cell the game shows as picked after the clicks so far, or None."""
@@ -230,6 +258,36 @@ def tick_pairs(cells, ring=False):
         grid[a] = grid[b] = 0
         pairs.append((cell_xy(a), cell_xy(b)))
     return pairs, sum(1 for k in grid if k)
+
+
+def learning_pairs(cells, game_ring):
+    """The pairs the tool clicks from F4 while it has yet to learn the game's rule, in a
+    game that loses no click and never rearranges, by the tests' own model: the tick's
+    pairs by the rule inside the board; when there are none, the first pair that only a
+    path round the outside joins, a trial. The trial pair stays in the model until the
+    game is read: gone (`game_ring`, the game joins round the outside), the ring rule from
+    then on; still there, a refusal, and the same pair is tried once more; two refusals
+    settle the inside rule. Returns the pairs, the trials among them (their places in the
+    list) and the tiles left."""
+    grid, pairs, trials = list(cells), [], []
+    rule, refusals = None, 0
+    while True:
+        pair = first_pair(grid, rule == "ring")
+        if pair is None and rule is None and (pair := first_pair(grid, ring=True)) is not None:
+            trials.append(len(pairs))
+            pairs.append((cell_xy(pair[0]), cell_xy(pair[1])))
+            if game_ring:
+                grid[pair[0]] = grid[pair[1]] = 0
+                rule = "ring"
+            else:
+                refusals += 1
+                rule = "inside" if refusals == 2 else None
+            continue
+        if pair is None:
+            return pairs, trials, sum(1 for k in grid if k)
+        a, b = pair
+        grid[a] = grid[b] = 0
+        pairs.append((cell_xy(a), cell_xy(b)))
 
 
 def clearable_board(seed, kinds=20, tiles=208, ring=False):

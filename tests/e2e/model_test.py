@@ -8,7 +8,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import COLUMNS, ROWS, first_pair, linkable, tick_pairs  # noqa: E402
+from harness import COLUMNS, ROWS, first_pair, learning_pairs, linkable, tick_pairs  # noqa: E402
 
 
 def board(*tiles):
@@ -98,6 +98,23 @@ def main():
     # Up to row 0, along it to column 20, down, back along row 7: three turns.
     round_the_corner = full_board(((2, 1), (2, 2), (2, 3), (2, 4), (19, 7)), (2, 5, 7), (18, 7, 7))
     check(first_pair(round_the_corner, ring=True) is None, "ring: never three turns")
+
+    # While the game's rule is unknown: the pairs inside first, then one trial round the
+    # outside; after a taken trial the ring rule without more trials, after a refused one
+    # the same pair (still in the model) once more, then the inside rule.
+    learning = board((1, 1, 1), (3, 1, 1), (2, 1, 8), (1, 2, 9), (2, 2, 10), (3, 2, 11),  # 1 over the top only
+                     (17, 11, 5), (19, 11, 5), (18, 11, 12), (17, 10, 13), (18, 10, 14), (19, 10, 15),  # 5 below only
+                     (10, 5, 4), (12, 5, 4))  # 4 inside
+    check(learning_pairs(learning, game_ring=True) ==
+          ([((10, 5), (12, 5)), ((1, 1), (3, 1)), ((17, 11), (19, 11))], [1], 8),
+          "learning in a game that joins round the outside: inside pair, one trial, then the ring rule")
+    check(learning_pairs(learning, game_ring=False) ==
+          ([((10, 5), (12, 5)), ((1, 1), (3, 1)), ((1, 1), (3, 1))], [1, 2], 12),
+          "learning in a game that joins inside only: the refused trial pair twice, then no more")
+    check(learning_pairs(walled, game_ring=True) == ([((1, 1), (3, 1))], [0], 4),
+          "a trial as the very first pair")
+    cleared = board((4, 4, 2), (6, 6, 2))
+    check(learning_pairs(cleared, game_ring=False) == ([((4, 4), (6, 6))], [], 0), "no trial without a pair round the outside")
 
     # The joining rule against the brute force, on boards from sparse to full, every third
     # one with its tiles mostly on the outer two lines, under both rules.

@@ -26,6 +26,9 @@
 //   movetool <x> <y>      moves the tool's window (outer top-left corner)
 //   presses               every mouse button press injected so far, by any program:
 //                         "<x>,<y>" each, in order, or "-" (a low-level mouse hook)
+//   f4atpress <n>         F4 pressed and released as soon as the nth injected press (counted
+//                         as `presses` counts them) is seen: between two of the tool's clicks
+//                         and the game's answer, sooner than a round trip through the log
 //   dialog                "<title>|<text>" of a visible dialog box (class #32770), or "-"
 //   dialogok              presses the OK button of that dialog box
 //   quit
@@ -213,7 +216,11 @@ struct Presses {
     CRITICAL_SECTION lock;
     std::vector<POINT> points;
     HANDLE ready = nullptr;
+    DWORD thread = 0;
+    std::size_t f4At = 0;  // the press after which F4 goes (0: none)
 } presses;
+
+constexpr UINT pressF4Message = WM_APP + 1;
 
 LRESULT CALLBACK mouseHook(int code, WPARAM message, LPARAM data) {
     if (code == HC_ACTION) {
@@ -222,10 +229,22 @@ LRESULT CALLBACK mouseHook(int code, WPARAM message, LPARAM data) {
         if (press && (info->flags & LLMHF_INJECTED)) {
             EnterCriticalSection(&presses.lock);
             presses.points.push_back(info->pt);
+            const bool f4Now = presses.f4At != 0 && presses.points.size() == presses.f4At;
+            if (f4Now) presses.f4At = 0;
             LeaveCriticalSection(&presses.lock);
+            // Sent once the hook has returned: the press must go on first.
+            if (f4Now) PostThreadMessageW(GetCurrentThreadId(), pressF4Message, 0, 0);
         }
     }
     return CallNextHookEx(nullptr, code, message, data);
+}
+
+void key(WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
 }
 
 DWORD WINAPI hookThread(void*) {
@@ -233,7 +252,14 @@ DWORD WINAPI hookThread(void*) {
     SetEvent(presses.ready);
     if (!hook) return 1;
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == pressF4Message && !msg.hwnd) {
+            key(VK_F4, false);
+            key(VK_F4, true);
+            continue;
+        }
+        DispatchMessageW(&msg);
+    }
     UnhookWindowsHookEx(hook);
     return 0;
 }
@@ -254,14 +280,6 @@ std::string pressesSoFar() {
     }
     LeaveCriticalSection(&presses.lock);
     return list.empty() ? "-" : list;
-}
-
-void key(WORD vk, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof input);
 }
 
 // Press and release at the point, both absolute on the virtual desktop, as a mouse would.
@@ -365,6 +383,15 @@ std::string run(const std::string& line) {
     if (command == "covered") return cover.thread ? std::to_string(cover.clicks) : "error no cover";
     if (command == "uncover") return closeCover();
     if (command == "presses") return pressesSoFar();
+    if (command == "f4atpress") {
+        std::size_t n = 0;
+        in >> n;
+        EnterCriticalSection(&presses.lock);
+        const bool ahead = n > presses.points.size();
+        if (ahead) presses.f4At = n;
+        LeaveCriticalSection(&presses.lock);
+        return ahead ? "ok" : "error press " + std::to_string(n) + " was seen already";
+    }
     if (command == "dialog" || command == "dialogok") {
         const HWND dialog = dialogBox();
         if (!dialog) return command == "dialog" ? "-" : "error no dialog";

@@ -127,6 +127,7 @@ inline bool linkable(const Grid& grid, int c1, int r1, int c2, int r2, bool ring
 inline constexpr std::uint32_t backgroundColour = 0x223454;
 inline constexpr std::uint32_t emptyColour = 0x3A5678;
 inline constexpr std::uint32_t markerColour = 0xFFDC00;
+inline constexpr std::uint32_t lobbyColour = 0x5A3A6E;  // the lobby's flat background
 
 inline std::uint32_t hash32(std::uint32_t x) {
     x ^= x >> 16;

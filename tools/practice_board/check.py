@@ -21,7 +21,7 @@ from collections import Counter
 from board_log import CLICK_RE, Failure, cell_xy, check, linkable, win_path
 
 COLUMNS, ROWS = 19, 11
-RESULTS = {"select", "deselect", "remove", "move", "miss", "empty", "dropped"}
+RESULTS = {"select", "deselect", "remove", "move", "miss", "empty", "dropped", "lobby", "busy"}
 
 
 def log_lines(path):
@@ -85,10 +85,11 @@ def check_smaller_round(first, board):
           f"which left {empty} empty")
 
 
-def replay(lines, pos, size, ring=True, smaller=False):
+def replay(lines, pos, size, ring=True, smaller=False, lobby=False):
     """Checks the log's shape and every click's answer against the rules (`ring`: whether a
     path may run round the outside; `smaller`: round 2 is smaller than the first board, not
-    the first board again). Returns a summary."""
+    the first board again; `lobby`: a lobby shows first, until "lobby over"). Returns a
+    summary."""
     check(len(lines) >= 3, "log too short")
     start = lines[0].split()
     check(start[0] == "start" and len(start) == 8, f"bad start line: {lines[0]}")
@@ -104,6 +105,8 @@ def replay(lines, pos, size, ring=True, smaller=False):
     first = list(grid)
     # pending: the event whose board line comes next ("remove", "shuffled" or "round 2").
     selected, last_ms, counts, pending = None, 0.0, {}, None
+    # in_lobby: the lobby shows; shuffling: the in-between pictures of that rearrangement show.
+    in_lobby, shuffling = lobby, None
     for line in lines[3:-2]:  # the last two: the board at exit, and exit
         if pending:
             check(line.startswith("board "), f"no board line after '{pending}': {line}")
@@ -126,10 +129,23 @@ def replay(lines, pos, size, ring=True, smaller=False):
             check(counts.pop("cleared-expected", False), "'cleared' with tiles left")
             counts["cleared"] = 1
             continue
+        if line == "lobby over":
+            check(in_lobby, "'lobby over' without a lobby, or twice")
+            in_lobby, counts["lobby over"] = False, 1
+            continue
+        m = re.fullmatch(r"shuffling (\d+)", line)
+        if m:
+            check(shuffling is None and int(m.group(1)) == counts.get("shuffled", 0) + 1, f"{line} out of turn")
+            check(any(grid) and first_linkable_pair(grid, ring) is None, f"{line} while a pair can be joined")
+            shuffling, selected = int(m.group(1)), None
+            counts["shuffling"] = counts.get("shuffling", 0) + 1
+            continue
         m = re.fullmatch(r"shuffled (\d+)", line)
         if m:
             counts["shuffled"] = counts.get("shuffled", 0) + 1
             check(int(m.group(1)) == counts["shuffled"] <= 3, f"{line}: rearrangement {counts['shuffled']}")
+            check(shuffling in (None, counts["shuffled"]), f"{line} after 'shuffling {shuffling}'")
+            shuffling = None
             check(any(grid) and first_linkable_pair(grid, ring) is None, f"{line} while a pair can be joined")
             pending = line.split()[0]
             continue
@@ -154,7 +170,11 @@ def replay(lines, pos, size, ring=True, smaller=False):
         check((column, row) == cell_at(int(sx) - left, int(sy) - top), f"wrong cell for {line}")
         if result == "dropped":
             continue
-        if column == 0:
+        if in_lobby:
+            want = "lobby"
+        elif shuffling is not None:
+            want = "busy"
+        elif column == 0:
             want = "miss"
         else:
             i = (row - 1) * COLUMNS + column - 1
@@ -222,6 +242,13 @@ def dense_steps(grid):
     return ["pixels", "pair", "close"]
 
 
+def mark_steps(grid):
+    """The first tile selected and marked, let go and back to its picture; then a pair."""
+    c, r = cell_xy(next(i for i, k in enumerate(grid) if k))
+    return ["pixels", f"cell:{c},{r}:select", f"marked:{c},{r}", f"cell:{c},{r}:deselect", "pixels", "fastpair",
+            "pixels", "close"]
+
+
 def first_linkable_pair(grid, ring=True):
     for a in range(len(grid)):
         for b in range(a + 1, len(grid)):
@@ -284,6 +311,21 @@ SCENARIOS = [
      lambda g: ["cell:1,1:select", "cell:19,1:move", "cell:5,5:move", "cell:6,5:remove", "wait:shuffled",
                 "pixels", "close"],
      {"move": 2, "remove": 1, "shuffled": 1}, None),
+    # The selection marked over the picture, nothing round it; let go, the picture is back.
+    ("mark over", ["--seed", "7", "--tiles", "40", "--mark", "over"],
+     lambda g: mark_steps(g),
+     {"select": 2, "deselect": 1, "remove": 1}, r"over the picture only"),
+    # A lobby of pictures first; clicks on it change nothing; then the board as logged at start.
+    ("lobby", ["--seed", "8", "--tiles", "40", "--lobby", "3000", "--drop-clicks", "2"],
+     lambda g: ["lobby", "cell:2,2:lobby", "at:42,197:dropped", "wait:lobby over", "pixels", "pair", "close"],
+     {"lobby": 1, "dropped": 1, "lobby over": 1, "remove": 1}, r"lobby: 45 pictures"),
+    # Stuck after one removal: in-between pictures for 800 ms, busy to clicks, then the tiles
+    # rearranged on their cells; every 4th click is lost.
+    ("in between", ["--board", "@stuck", "--no-ring", "--shuffle", "50", "--shuffle-between", "800",
+                    "--drop-every", "4"],
+     lambda g: ["cell:1,1:select", "cell:19,1:move", "cell:5,5:move", "cell:6,5:dropped", "cell:6,5:remove",
+                "wait:shuffling", "between", "cell:1,1:busy", "wait:shuffled", "pixels", "close"],
+     {"dropped": 1, "busy": 1, "shuffling": 1, "shuffled": 1}, r"pictures of no tile, changing"),
     ("next round", ["--seed", "3", "--tiles", "8", "--kinds", "2", "--next-round", "50", "--next-round-tiles", "6"],
      lambda g: ["pair"] * 4 + ["wait:round 2", "pixels", "close"], {"remove": 4, "cleared": 1, "round 2": 1}, None),
 ]
@@ -324,7 +366,7 @@ def run_scenario(name, options, make_steps, minimum, probe_says, board_exe, prob
         errors.seek(0)
         check(code == 0, f"board exit code {code}: {errors.read().strip()}")
         counts = replay(log_lines(log), pos, (800, 600), ring="--no-ring" not in options,
-                        smaller="--next-round-tiles" in options)
+                        smaller="--next-round-tiles" in options, lobby="--lobby" in options)
         for result, least in minimum.items():
             check(counts.get(result, 0) >= least, f"expected at least {least} '{result}', log has {counts}")
         print(f"ok   {name}: start line after {startup:.2f} s, clicks {dict(sorted(counts.items()))}")

@@ -5,6 +5,14 @@
 //   practice_probe.exe --log FILE STEP...
 // Steps, run in order:
 //   pixels              capture; tiles must match the logged board (see checkPixels)
+//   marked:C,R          capture (--mark over): the picture of cell (C, R) differs from its
+//                       kind's, nothing is drawn round it, every other cell is as logged
+//   lobby               capture (--lobby): pictures all different, none a tile's, on the
+//                       cells of even columns and rows; every other cell one flat colour
+//                       that is not the empty cells' colour
+//   between             two captures 150 ms apart (--shuffle-between): the cells of the
+//                       logged tiles show pictures all different and none a tile's, which
+//                       change between the two; the empty cells stay empty
 //   pair                click a joinable pair of equal tiles: select, then remove
 //   fastpair            the same with both clicks back to back, as the tool clicks
 //   abspair             back to back too, each click one SendInput with absolute coordinates
@@ -25,7 +33,9 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -250,6 +260,112 @@ struct Probe {
         return {};
     }
 
+    using Image = std::vector<std::uint32_t>;
+
+    static Image cellImage(const Capture& c, int i) {
+        Image t;
+        const int left = practice::pictureLeft(practice::columnOf(i)), top = practice::pictureTop(practice::rowOf(i));
+        for (int y = 0; y < practice::tileHeight; ++y)
+            for (int x = 0; x < practice::tileWidth; ++x) t.push_back(c.at(left + x, top + y));
+        return t;
+    }
+
+    static Image pictureImage(int kind) {
+        const practice::Picture p = practice::tilePicture(kind);
+        return Image(p.begin(), p.end());
+    }
+
+    static bool flat(const Image& t) {
+        return std::all_of(t.begin(), t.end(), [&](std::uint32_t p) { return p == t[0]; });
+    }
+
+    // The pictures of every kind on the board: what a picture that is no tile must not be.
+    static std::set<Image> tilePictures(const Grid& grid) {
+        std::set<Image> out;
+        for (int k : grid)
+            if (k) out.insert(pictureImage(k));
+        return out;
+    }
+
+    void stepMarked(int column, int row) {
+        const Grid grid = board();
+        const int marked = practice::indexOf(column, row);
+        std::string problem;
+        for (int attempt = 0; attempt < 50; ++attempt, Sleep(20)) {
+            const Capture c = capture();
+            problem.clear();
+            for (int i = 0; i < practice::cellCount && problem.empty(); ++i) {
+                const Image t = cellImage(c, i);
+                const Image want = grid[i] ? pictureImage(grid[i]) : Image(t.size(), practice::emptyColour);
+                if (i != marked && t != want) problem = "cell " + std::to_string(i + 1) + " is not as logged";
+            }
+            if (problem.empty() && (grid[marked] == 0 || cellImage(c, marked) == pictureImage(grid[marked])))
+                problem = "the selected tile's picture is unchanged";
+            const int left = practice::pictureLeft(column), top = practice::pictureTop(row);
+            for (int y = top - 3; y < top + practice::tileHeight + 3 && problem.empty(); ++y)
+                for (int x = left - 3; x < left + practice::tileWidth + 3; ++x) {
+                    const bool inside = x >= left && x < left + practice::tileWidth && y >= top &&
+                                        y < top + practice::tileHeight;
+                    if (!inside && c.at(x, y) != practice::backgroundColour) {
+                        problem = "something drawn round the selected tile";
+                        break;
+                    }
+                }
+            if (problem.empty()) break;
+        }
+        report(problem.empty(), "marked " + std::to_string(column) + "," + std::to_string(row) + ": " +
+                                    (problem.empty() ? "over the picture only" : problem));
+    }
+
+    void stepLobby() {
+        const std::set<Image> tiles = tilePictures(board());
+        const Capture c = capture();
+        std::set<Image> seen;
+        std::set<std::uint32_t> flats;
+        std::string problem;
+        for (int i = 0; i < practice::cellCount && problem.empty(); ++i) {
+            const Image t = cellImage(c, i);
+            const std::string where = "cell " + std::to_string(i + 1);
+            if (practice::columnOf(i) % 2 == 0 && practice::rowOf(i) % 2 == 0) {
+                if (flat(t)) problem = where + ": flat";
+                else if (tiles.count(t)) problem = where + ": a tile's picture";
+                else if (!seen.insert(t).second) problem = where + ": a picture shown twice";
+            } else if (!flat(t)) {
+                problem = where + ": not flat";
+            } else {
+                flats.insert(t[0]);
+            }
+        }
+        if (problem.empty() && (flats.size() != 1 || *flats.begin() == practice::emptyColour))
+            problem = "the flat cells are not one colour of the lobby's own";
+        report(problem.empty(), "lobby: " + (problem.empty() ? std::to_string(seen.size()) + " pictures, all different"
+                                                             : problem));
+    }
+
+    void stepBetween() {
+        const Grid grid = board();
+        const std::set<Image> tiles = tilePictures(grid);
+        std::string problem;
+        std::vector<Image> frames[2];
+        for (auto& frame : frames) {
+            const Capture c = capture();
+            std::set<Image> seen;
+            for (int i = 0; i < practice::cellCount; ++i) {
+                frame.push_back(cellImage(c, i));
+                const Image& t = frame.back();
+                const std::string where = "cell " + std::to_string(i + 1);
+                if (!grid[i]) {
+                    if (t != Image(t.size(), practice::emptyColour) && problem.empty()) problem = where + ": not empty";
+                } else if (problem.empty() && (flat(t) || tiles.count(t) || !seen.insert(t).second)) {
+                    problem = where + ": flat, a tile's picture or shown twice";
+                }
+            }
+            Sleep(150);
+        }
+        if (problem.empty() && frames[0] == frames[1]) problem = "the pictures did not change in 150 ms";
+        report(problem.empty(), "between: " + (problem.empty() ? std::string("pictures of no tile, changing") : problem));
+    }
+
     void stepPixels() {
         const Grid grid = board();
         std::string problem, stats;
@@ -430,6 +546,12 @@ struct Probe {
         char result[32] = {};
         if (step == "pixels") {
             stepPixels();
+        } else if (step == "lobby") {
+            stepLobby();
+        } else if (step == "between") {
+            stepBetween();
+        } else if (std::sscanf(step.c_str(), "marked:%d,%d", &a, &b) == 2) {
+            stepMarked(a, b);
         } else if (step == "pair" || step == "fastpair" || step == "abspair") {
             stepPair(step != "pair", step == "abspair");
         } else if (step == "close") {

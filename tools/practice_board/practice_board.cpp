@@ -3,8 +3,9 @@
 //
 //   practice_board.exe [--seed N] [--board FILE] [--kinds K] [--tiles T] [--pos X,Y]
 //                      [--size W,H] [--frame standard|thick|tool|dialog] [--drop P]
-//                      [--modal AFTER,MS] [--no-ring] [--shuffle MS] [--next-round MS]
-//                      [--next-round-tiles N] [--log FILE]
+//                      [--drop-every N] [--drop-clicks N,...] [--modal AFTER,MS] [--no-ring]
+//                      [--shuffle MS] [--shuffle-between MS] [--next-round MS]
+//                      [--next-round-tiles N] [--mark outside|over] [--lobby MS] [--log FILE]
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -47,6 +48,10 @@ struct Options {
     // caption bar). Drawn by the board itself.
     int extraSide = 0, extraTop = 0;
     double dropPercent = 0;
+    // Clicks the game loses whatever the seed: every dropEvery-th (0: none), and these
+    // click numbers (counted from 1).
+    int dropEvery = 0;
+    std::vector<int> dropClicks;
     // After this many clicks the game opens a modal dialog of its own over the board for
     // modalMs milliseconds (0: never).
     int modalAfter = 0, modalMs = 0;
@@ -56,6 +61,13 @@ struct Options {
     // (0: never); and this long after the board is empty it shows a new round: the first
     // board again, or nextRoundTiles tiles of its kinds on other cells (0: the first board).
     int shuffleMs = 0, nextRoundMs = 0, nextRoundTiles = 0;
+    // Before the rearranged tiles, this long of in-between pictures on their cells (0: none).
+    int betweenMs = 0;
+    // Whether the selected tile is marked over its own picture (as many games do) rather
+    // than framed in the gap round it.
+    bool markOver = false;
+    // How long a lobby of pictures shows before the board (0: no lobby).
+    int lobbyMs = 0;
     std::wstring logFile;
 };
 
@@ -114,6 +126,9 @@ struct App {
     Grid nextRound{};       // the board of round 2
     int shuffles = 0;
     bool secondRound = false;
+    bool lobby = false;    // the lobby shows instead of the board
+    bool between = false;  // in-between pictures show on the tiles' cells
+    int betweenFrame = 0;
 };
 App* app = nullptr;
 
@@ -168,6 +183,14 @@ const practice::Picture& pictureOf(int kind) {
     return it->second;
 }
 
+// Pictures that are no tile of the board: the lobby's, one for each cell, and the
+// in-between pictures of a rearrangement, another set for each frame of it.
+constexpr int lobbyKindBase = 2000000;
+constexpr int betweenKindBase = 1000000;
+constexpr int betweenFrameMs = 100;
+
+bool lobbyPictureAt(int i) { return practice::columnOf(i) % 2 == 0 && practice::rowOf(i) % 2 == 0; }
+
 void paint(HWND window) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
@@ -176,7 +199,7 @@ void paint(HWND window) {
     const int w = client.right, h = client.bottom;
     if (w > 0 && h > 0) {
         auto& frame = app->frame;
-        frame.assign(static_cast<std::size_t>(w) * h, practice::backgroundColour);
+        frame.assign(static_cast<std::size_t>(w) * h, app->lobby ? practice::lobbyColour : practice::backgroundColour);
         const POINT offset = clientOffset(window);
         auto put = [&](int x, int y, std::uint32_t colour) {
             if (x >= 0 && y >= 0 && x < w && y < h) frame[static_cast<std::size_t>(y) * w + x] = colour;
@@ -184,13 +207,29 @@ void paint(HWND window) {
         for (int i = 0; i < practice::cellCount; ++i) {
             const int left = practice::pictureLeft(practice::columnOf(i)) - offset.x;
             const int top = practice::pictureTop(practice::rowOf(i)) - offset.y;
-            const int kind = app->grid[i];
+            if (app->lobby) {  // pictures all different, on the lobby's flat colour
+                if (!lobbyPictureAt(i)) continue;
+                const practice::Picture& picture = pictureOf(lobbyKindBase + i);
+                for (int y = 0; y < practice::tileHeight; ++y)
+                    for (int x = 0; x < practice::tileWidth; ++x) put(left + x, top + y, picture[y * practice::tileWidth + x]);
+                continue;
+            }
+            int kind = app->grid[i];
+            if (kind && app->between) kind = betweenKindBase + 256 * app->betweenFrame + i;
             const practice::Picture* picture = kind ? &pictureOf(kind) : nullptr;
             for (int y = 0; y < practice::tileHeight; ++y)
                 for (int x = 0; x < practice::tileWidth; ++x)
                     put(left + x, top + y, picture ? (*picture)[y * practice::tileWidth + x] : practice::emptyColour);
         }
-        if (app->selected >= 0) {
+        if (app->selected >= 0 && app->options.markOver) {
+            // A two-pixel frame over the picture's own edge: the selected tile looks changed.
+            const int left = practice::pictureLeft(practice::columnOf(app->selected)) - offset.x;
+            const int top = practice::pictureTop(practice::rowOf(app->selected)) - offset.y;
+            for (int y = 0; y < practice::tileHeight; ++y)
+                for (int x = 0; x < practice::tileWidth; ++x)
+                    if (x < 2 || y < 2 || x >= practice::tileWidth - 2 || y >= practice::tileHeight - 2)
+                        put(left + x, top + y, practice::markerColour);
+        } else if (app->selected >= 0) {
             // A two-pixel frame in the gap, one pixel clear of the picture, which stays untouched.
             const int left = practice::pictureLeft(practice::columnOf(app->selected)) - offset.x;
             const int top = practice::pictureTop(practice::rowOf(app->selected)) - offset.y;
@@ -243,6 +282,8 @@ void paintExtraFrame(HWND window) {
 // The game's answer to a click on a cell (0 0: beside every cell).
 const char* clickCell(int column, int row, bool& removed) {
     removed = false;
+    if (app->lobby) return "lobby";      // the board is not up yet
+    if (app->between) return "busy";     // rearranging: the game takes no click
     if (column == 0) return "miss";
     const int i = practice::indexOf(column, row);
     auto& grid = app->grid;
@@ -273,6 +314,8 @@ const char* clickCell(int column, int row, bool& removed) {
 constexpr UINT_PTR closeDialogTimer = 2;
 constexpr UINT_PTR shuffleTimer = 3;
 constexpr UINT_PTR nextRoundTimer = 4;
+constexpr UINT_PTR lobbyTimer = 5;
+constexpr UINT_PTR betweenFrameTimer = 6;
 // Games of this kind rearrange a stuck board a few times, then give up.
 constexpr int maxShuffles = 3;
 
@@ -323,6 +366,30 @@ Grid smallerRound(const Grid& first, int tiles, std::uint64_t seed) {
     Grid grid{};
     for (int t = 0; t < tiles; ++t) grid[empty[t]] = kinds[static_cast<std::size_t>(t / 2) % kinds.size()];
     return grid;
+}
+
+// The rearrangement, or first its in-between pictures (a new set every 100 ms), after which
+// the rearranged tiles show.
+void startShuffle(HWND window) {
+    if (app->options.betweenMs <= 0 || app->between) {
+        app->between = false;
+        KillTimer(window, betweenFrameTimer);
+        shuffleTiles(window);
+        return;
+    }
+    app->between = true;
+    app->betweenFrame = 0;
+    app->selected = -1;
+    app->log.format("shuffling %d", app->shuffles + 1);
+    SetTimer(window, betweenFrameTimer, betweenFrameMs, nullptr);
+    SetTimer(window, shuffleTimer, static_cast<UINT>(app->options.betweenMs), nullptr);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void endLobby(HWND window) {
+    app->lobby = false;
+    app->log.write("lobby over");
+    InvalidateRect(window, nullptr, FALSE);
 }
 
 void showNextRound(HWND window) {
@@ -396,7 +463,11 @@ void onLeftButtonDown(HWND window, LPARAM lParam) {
     const double ms = app->log.elapsedMs();
     const practice::CellHit hit = practice::cellAtPoint(screen.x - outer.left, screen.y - outer.top);
     // Drawn for every click, so a run's drops depend only on the seed and the click count.
-    const bool drop = app->dropRng.percent() < app->options.dropPercent;
+    const Options& options = app->options;
+    const int number = app->clicks + 1;
+    const bool drop = app->dropRng.percent() < options.dropPercent ||
+                      (options.dropEvery > 0 && number % options.dropEvery == 0) ||
+                      std::find(options.dropClicks.begin(), options.dropClicks.end(), number) != options.dropClicks.end();
     bool removed = false;
     const char* result = drop ? "dropped" : clickCell(hit.column, hit.row, removed);
     // Last, the input event's own time stamp (ms): when the click was sent, which the
@@ -413,7 +484,7 @@ void onLeftButtonDown(HWND window, LPARAM lParam) {
             SetTimer(window, shuffleTimer, static_cast<UINT>(o.shuffleMs), nullptr);
         }
     }
-    if (!drop && hit.column != 0) InvalidateRect(window, nullptr, FALSE);
+    if (!drop && hit.column != 0 && !app->lobby && !app->between) InvalidateRect(window, nullptr, FALSE);
     if (++app->clicks == app->options.modalAfter) openDialog(window);
 }
 
@@ -459,10 +530,15 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_TIMER:
             if (wParam == closeDialogTimer && app->dialog) closeDialog(window);
-            if (wParam == shuffleTimer || wParam == nextRoundTimer) {
+            if (wParam == shuffleTimer || wParam == nextRoundTimer || wParam == lobbyTimer) {
                 KillTimer(window, wParam);
-                if (wParam == shuffleTimer) shuffleTiles(window);
+                if (wParam == shuffleTimer) startShuffle(window);
+                else if (wParam == lobbyTimer) endLobby(window);
                 else showNextRound(window);
+            }
+            if (wParam == betweenFrameTimer && app->between) {
+                ++app->betweenFrame;
+                InvalidateRect(window, nullptr, FALSE);
             }
             return 0;
         case WM_MOVE:
@@ -553,6 +629,26 @@ Options parseOptions() {
             wchar_t* end = nullptr;
             o.dropPercent = std::wcstod(value.c_str(), &end);
             ok = !value.empty() && *end == L'\0' && o.dropPercent >= 0 && o.dropPercent <= 100;
+        } else if (name == L"--drop-every") {
+            ok = parseInt(value, 1, 100000, n);
+            o.dropEvery = static_cast<int>(n);
+        } else if (name == L"--drop-clicks") {
+            std::wstringstream list(value);
+            std::wstring item;
+            while (ok && std::getline(list, item, L',')) {
+                ok = parseInt(item, 1, 1000000, n);
+                o.dropClicks.push_back(static_cast<int>(n));
+            }
+            ok = ok && !o.dropClicks.empty();
+        } else if (name == L"--shuffle-between") {
+            ok = parseInt(value, 1, 60000, n);
+            o.betweenMs = static_cast<int>(n);
+        } else if (name == L"--mark") {
+            ok = value == L"outside" || value == L"over";
+            o.markOver = value == L"over";
+        } else if (name == L"--lobby") {
+            ok = parseInt(value, 1, 600000, n);
+            o.lobbyMs = static_cast<int>(n);
         } else if (name == L"--modal") {
             ok = parsePair(value, o.modalAfter, o.modalMs) && o.modalAfter > 0 && o.modalMs > 0;
         } else if (name == L"--shuffle") {
@@ -573,6 +669,7 @@ Options parseOptions() {
     }
     LocalFree(argv);
     if (o.nextRoundTiles > 0 && o.nextRoundMs == 0) fail("--next-round-tiles needs --next-round");
+    if (o.betweenMs > 0 && o.shuffleMs == 0) fail("--shuffle-between needs --shuffle");
     return o;
 }
 
@@ -640,6 +737,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     dialogClass.lpfnWndProc = dialogProc;
     dialogClass.lpszClassName = L"MorvanePracticeDialog";
     if (!RegisterClassExW(&dialogClass)) fail("RegisterClassExW failed for the dialog");
+    app->lobby = o.lobbyMs > 0;
     const std::wstring caption = fromUtf8(practice::caption);
     HWND window = CreateWindowExW(o.exStyle, wc.lpszClassName, caption.c_str(), o.style, o.x, o.y, o.width,
                                   o.height, nullptr, nullptr, instance, nullptr);
@@ -659,6 +757,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     logBoard();
     app->lastRect = outer;
     app->started = true;
+    if (app->lobby) SetTimer(window, lobbyTimer, static_cast<UINT>(o.lobbyMs), nullptr);
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
