@@ -710,7 +710,8 @@ TEST_F(Win32ControlsTest, ClicksWhileTheWatchRunsAreMarkedAsTheToolsOwn) {
 TEST_F(Win32ControlsTest, F4ReachesTheLogicThroughTheHiddenLabelToo) {
     // Registered for 标签1, the receiver the control logic names: the press still runs
     // onHotkey, whose capture finds the game window.
-    PictureWindow game(L"QQ游戏 - 连连看角色版", 30, 30, 300, 200);
+    // Large enough for the whole board: F4 captures only a board in view.
+    PictureWindow game(L"QQ游戏 - 连连看角色版", 30, 30, 800, 600);
     state.platform = &platform;
     state.controls = controls;
     HWND label = static_cast<HWND>(controls->hotkeyReceiver());

@@ -639,12 +639,16 @@ void checkPlaying(Morvane& m) {
     // auto stop.
     sendKey(VK_F4);
     pumpUntil([&] { return game.clicks.size() >= 2; }, 5000);
+    game.setPicture(boardPicture({}));  // the game took the pair: the reading 300 ms on shows it gone
     captionBecomes(m, L"已经停止自动点击", "after the only pair the clicking stops itself");
     checkEq(clicksText(game.clicks), std::string("(29,197)(60,197)"),
             "F4: cells (1,1) and (2,1) clicked at outer points (29,197), (60,197): " + clicksText(game.clicks));
     check(paceControlsEnabled(m, true), "pace controls enabled after the auto stop");
 
-    // Round 2: without the auto stop the clicking goes on after the pair, until F4.
+    // Round 2: without the auto stop the clicking goes on after the pair, until F4. The
+    // game shows the pair again, and keeps showing it.
+    game.setPicture(boardPicture({{1, 1}, {2, 1}}));
+    if (!check(shown(game, {1, 1}), "game window shows its tiles again")) return;
     PostMessageW(m.controls[checkBox1], BM_CLICK, 0, 0);
     pumpUntil([&] { return ask(m.controls[checkBox1], BM_GETCHECK) == BST_UNCHECKED; }, 3000);
     checkEq(ask(m.controls[checkBox1], BM_GETCHECK), static_cast<LRESULT>(BST_UNCHECKED), "选择框1 unticked");
