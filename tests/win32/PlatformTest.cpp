@@ -236,13 +236,21 @@ TEST_F(Win32PlatformTest, TellsWhetherTheGameIsShownEnabledAndOnAMonitor) {
     // The same process, the same rights.
     EXPECT_FALSE(platform.runsWithHigherRights(handle));
 
-    // Xvfb's one screen is 1280 x 1024 at the origin.
+    // Xvfb's one screen is 1280 x 1024 at the origin, unscaled: a point of a window that
+    // reaches past every edge of it has a place where it lies on the screen, and that
+    // place is the point itself. A point outside the window has none.
+    PictureWindow wide(L"wide probe", -40, -40, 1360, 1104);
+    wintest::pumpFor(50);
     const struct {
         int x, y;
         bool on;
     } points[] = {{0, 0, true},   {1279, 1023, true}, {640, 512, true},  {-1, 0, false},
                   {0, -1, false}, {1280, 0, false},   {0, 1024, false}, {-5000, 300, false}};
-    for (const auto& p : points) EXPECT_EQ(platform.onMonitor(p.x, p.y), p.on) << p.x << "," << p.y;
+    for (const auto& p : points) {
+        ScreenPoint place{-1, -1};
+        EXPECT_EQ(platform.clickPlace(wide.handle(), {p.x, p.y}, place), p.on) << p.x << "," << p.y;
+        if (p.on) EXPECT_EQ(place, (ScreenPoint{p.x, p.y})) << p.x << "," << p.y;
+    }
 }
 
 // ---- clicks ----
