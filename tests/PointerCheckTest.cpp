@@ -131,7 +131,7 @@ TEST(PointerCheck, AnUnreportedButtonHeldPausesUntilReleasedAndStill) {
 // On a display scaled to 150 % the pointer is read in physical pixels, and the tool's own
 // clicks leave it there: they never count as the person's.
 TEST(PointerCheck, TheToolsOwnClicksOnAScaledDisplayDoNotPauseIt) {
-    Playing p([](FakePlatform& f) { f.pointerDesktop = {0, 0, 1920, 1536}; });
+    Playing p([](FakePlatform& f) { f.scales = {150}; });
     p.at(200);
     EXPECT_EQ(p.pairsClicked(), 3);
     EXPECT_EQ(p.fake.pointer.x, 3 * clickX(6) / 2);  // where the last click left it

@@ -9,9 +9,12 @@ ScreenPoint clickPoint(const GameWindow& window, CellPoint cell) {
 }
 
 bool clickTile(AppState& state, CellPoint cell) {
-    const ScreenPoint p = clickPoint(state.game, cell);
-    if (!state.platform->leftClickAt(p.x, p.y)) return false;
-    const ScreenPoint left = state.platform->pointerAfterClick(p);
+    // The place the look before the pair found the game at; gone since (the display
+    // changed in between), nothing is clicked.
+    ScreenPoint place;
+    if (!state.platform->clickPlace(state.game.targetWindow, clickPoint(state.game, cell), place)) return false;
+    if (!state.platform->leftClickAt(place.x, place.y)) return false;
+    const ScreenPoint left = state.platform->pointerAfterClick(place);
     noteOwnClick(state.run.hand, left.x, left.y, state.platform->nowMs());
     return true;
 }

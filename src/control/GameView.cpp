@@ -13,8 +13,11 @@ bool showsOnScreen(Platform& platform, WindowHandle game) {
 }  // namespace
 
 bool clickReachesGame(Platform& platform, WindowHandle game, ScreenPoint point) {
-    if (!platform.onMonitor(point.x, point.y)) return false;
-    WindowHandle window = platform.windowAt(point.x, point.y);
+    // The place the click would reach, not the point: on monitors at different scales
+    // Windows looks at the point where the input would not go.
+    ScreenPoint place;
+    if (!platform.clickPlace(game, point, place)) return false;
+    WindowHandle window = platform.windowAt(place.x, place.y);
     for (int depth = 0; window && depth < maxNesting; ++depth) {
         if (window == game) return true;
         window = platform.containerOf(window);

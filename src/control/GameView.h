@@ -12,7 +12,8 @@ enum class GameView {
     gone,       // the game window no longer exists
     invisible,  // minimised, hidden or cloaked
     covered,    // something else would take a click at one of the points, a point lies
-                // on no monitor, or the game takes no input (its own modal dialog is open)
+                // on no monitor or cannot be placed, or the game takes no input (its own
+                // modal dialog is open)
     clickable,  // both points reach the game
 };
 
@@ -25,8 +26,9 @@ GameView lookAtGame(AppState& state, CellPoint first, CellPoint second);
 // tile's centre; a window over the board would be read as tiles.
 GameView lookAtBoard(AppState& state);
 
-// A click at `point` reaches the game when the point is on a monitor and the window there
-// is the game, one of its child windows, or a window it owns (a popup of the game's).
+// A click at `point` reaches the game when it has a place on a monitor (Platform::
+// clickPlace) and the window at that place is the game, one of its child windows, or a
+// window it owns (a popup of the game's).
 bool clickReachesGame(Platform& platform, WindowHandle game, ScreenPoint point);
 
 // What F4 finds: whether the game window can be read and played at all.

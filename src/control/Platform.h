@@ -33,11 +33,14 @@ public:
     // tool: Windows then drops the tool's injected input without a word. False when it
     // cannot be told.
     virtual bool runsWithHigherRights(WindowHandle window) = 0;
-    // Whether a screen point lies on a monitor. Elsewhere Windows would put the pointer,
-    // and the click, on the nearest monitor instead.
-    virtual bool onMonitor(std::int32_t x, std::int32_t y) = 0;
-    // The window that a click at this screen point would reach (the innermost child),
-    // or nullptr where there is none.
+    // Where a click at `point` of the game window (its logical pixels, the tool's own
+    // space) goes: the place that windowAt, leftClickAt and pointerAfterClick take, in
+    // physical pixels on a display Windows scales per monitor. False when Windows cannot
+    // convert the point, or the place lies on no monitor (Windows would put the click on
+    // the nearest one instead).
+    virtual bool clickPlace(WindowHandle game, ScreenPoint point, ScreenPoint& place) = 0;
+    // The window that a click at this place would reach (the innermost child), or nullptr
+    // where there is none.
     virtual WindowHandle windowAt(std::int32_t x, std::int32_t y) = 0;
     // A child window's parent, a top-level window's owner; nullptr for an unowned
     // top-level window.
@@ -48,8 +51,8 @@ public:
     virtual std::int32_t screenWidth() = 0;
     virtual std::int32_t screenHeight() = 0;
 
-    // One left click, as the game sees it, at a screen point. False when Windows refused
-    // the press or the release (a secure desktop, a locked workstation).
+    // One left click, as the game sees it, at a place (clickPlace). False when Windows
+    // refused the press or the release (a secure desktop, a locked workstation).
     virtual bool leftClickAt(std::int32_t x, std::int32_t y) = 0;
     // Blocks the GUI thread; no message is handled meanwhile.
     virtual void sleepMs(std::int32_t milliseconds) = 0;
@@ -62,8 +65,8 @@ public:
     // Where the pointer is now, in the space the watch reports in (physical pixels on
     // Windows); false when it cannot be read.
     virtual bool pointerPosition(ScreenPoint& at) = 0;
-    // Where the tool's click at `click` (a point of the tool's own space, as leftClickAt
-    // takes it) leaves the pointer, in that same space.
+    // Where the tool's click at `click` (a place, as leftClickAt takes it) leaves the
+    // pointer, in the space the pointer is read in.
     virtual ScreenPoint pointerAfterClick(ScreenPoint click) = 0;
 
     virtual void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y,

@@ -236,13 +236,26 @@ TEST_F(Win32PlatformTest, TellsWhetherTheGameIsShownEnabledAndOnAMonitor) {
     // The same process, the same rights.
     EXPECT_FALSE(platform.runsWithHigherRights(handle));
 
-    // Xvfb's one screen is 1280 x 1024 at the origin.
+    // Xvfb's one screen is 1280 x 1024 at the origin, unscaled: a point of a window that
+    // reaches past an edge of it has a place where it lies on the screen, and that place
+    // is the point itself. A point outside the window has none.
+    PictureWindow topLeft(L"top left probe", -40, -40, 400, 300);
+    PictureWindow bottomRight(L"bottom right probe", 1000, 800, 400, 300);
+    wintest::pumpFor(50);
     const struct {
+        const PictureWindow& window;
         int x, y;
         bool on;
-    } points[] = {{0, 0, true},   {1279, 1023, true}, {640, 512, true},  {-1, 0, false},
-                  {0, -1, false}, {1280, 0, false},   {0, 1024, false}, {-5000, 300, false}};
-    for (const auto& p : points) EXPECT_EQ(platform.onMonitor(p.x, p.y), p.on) << p.x << "," << p.y;
+    } points[] = {{topLeft, 0, 0, true},          {topLeft, 100, 100, true},      {topLeft, -1, 0, false},
+                  {topLeft, 0, -1, false},        {bottomRight, 1279, 1023, true}, {bottomRight, 1280, 900, false},
+                  {bottomRight, 1100, 1024, false}, {topLeft, 640, 512, false}};
+    for (const auto& p : points) {
+        ScreenPoint place{-1, -1};
+        EXPECT_EQ(platform.clickPlace(p.window.handle(), {p.x, p.y}, place), p.on) << p.x << "," << p.y;
+        if (p.on) {
+            EXPECT_EQ(place, (ScreenPoint{p.x, p.y})) << p.x << "," << p.y;
+        }
+    }
 }
 
 // ---- clicks ----

@@ -73,6 +73,7 @@ TEST_F(Win32PointerTest, APointerSetByAnotherThreadIsFoundBeforeTheNextPair) {
     pumpFor(50);
     RECT outer;
     GetWindowRect(game.handle(), &outer);
+    state.game.targetWindow = game.handle();  // whose points the clicks are
     state.game.targetRect = Rect{outer.left, outer.top, outer.right, outer.bottom};
     SetCursorPos(700, 900);  // outside the game, where F4 was pressed
     pumpFor(50);

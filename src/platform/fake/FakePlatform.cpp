@@ -6,7 +6,6 @@
 #include "control/AppState.h"
 #include "control/ControlWindow.h"
 #include "control/Events.h"
-#include "screen/PointerPlace.h"
 
 FakePlatform::FakePlatform(AppState& state) : state_(state) {}
 
@@ -57,9 +56,70 @@ bool FakePlatform::runsWithHigherRights(WindowHandle handle) {
     return handle && handle != ownHandle() && windowOf(handle).higherRights;
 }
 
-bool FakePlatform::onMonitor(std::int32_t x, std::int32_t y) {
-    for (const Rect& r : monitors)
-        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+namespace {
+// Rounded down, negative values included.
+std::int32_t floorDiv(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int32_t>(a / b - ((a % b != 0) && ((a < 0) != (b < 0))));
+}
+bool holds(const Rect& r, ScreenPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+}  // namespace
+
+bool FakePlatform::scaled() const {
+    for (std::int32_t s : scales)
+        if (s != 100) return true;
+    return false;
+}
+
+std::int32_t FakePlatform::scaleOf(std::size_t monitor) const {
+    return monitor < scales.size() ? scales[monitor] : 100;
+}
+
+std::size_t FakePlatform::monitorOf(const Rect& rect) const {
+    const ScreenPoint centre{floorDiv(std::int64_t{rect.left} + rect.right, 2), floorDiv(std::int64_t{rect.top} + rect.bottom, 2)};
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+        if (holds(monitors[i], centre)) return i;
+    return monitors.size();
+}
+
+ScreenPoint FakePlatform::toPhysical(std::size_t monitor, ScreenPoint p) const {
+    if (monitor >= monitors.size()) return p;
+    const Rect& m = monitors[monitor];
+    const std::int32_t s = scaleOf(monitor);
+    return {m.left + floorDiv(std::int64_t{p.x - m.left} * s, 100), m.top + floorDiv(std::int64_t{p.y - m.top} * s, 100)};
+}
+
+ScreenPoint FakePlatform::toLogical(std::size_t monitor, ScreenPoint p) const {
+    if (monitor >= monitors.size()) return p;
+    const Rect& m = monitors[monitor];
+    const std::int32_t s = scaleOf(monitor);
+    return {m.left + floorDiv(std::int64_t{p.x - m.left} * 100, s), m.top + floorDiv(std::int64_t{p.y - m.top} * 100, s)};
+}
+
+Rect FakePlatform::shownAt(const Rect& r) const {
+    if (!scaled()) return r;
+    const std::size_t m = monitorOf(r);
+    const ScreenPoint topLeft = toPhysical(m, {r.left, r.top}), bottomRight = toPhysical(m, {r.right, r.bottom});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+bool FakePlatform::clickPlace(WindowHandle game, ScreenPoint point, ScreenPoint& place) {
+    ScreenPoint at = point;
+    if (scaled()) {
+        Rect rect;
+        if (!windowRect(game, rect)) return false;
+        // Windows converts a point of the window only.
+        if (point.x < rect.left || point.x > rect.right || point.y < rect.top || point.y > rect.bottom) return false;
+        at = toPhysical(monitorOf(rect), point);
+    }
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const Rect& m = monitors[i];
+        const Rect shown{m.left, m.top, m.left + floorDiv(std::int64_t{m.right - m.left} * scaleOf(i), 100),
+                         m.top + floorDiv(std::int64_t{m.bottom - m.top} * scaleOf(i), 100)};
+        if (holds(shown, at)) {
+            place = at;
+            return true;
+        }
+    }
     return false;
 }
 
@@ -69,7 +129,7 @@ void FakePlatform::moveWindowTo(WindowHandle handle, std::int32_t left, std::int
 }
 
 WindowHandle FakePlatform::windowAt(std::int32_t x, std::int32_t y) {
-    auto contains = [&](const Rect& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+    auto contains = [&](const Rect& r) { return holds(shownAt(r), {x, y}); };
     if (contains(ownRect)) return ownHandle();
     // A window shows when it and every parent it lies in are open and not minimised.
     auto shows = [&](WindowHandle h) {
@@ -128,12 +188,17 @@ bool FakePlatform::leftClickAt(std::int32_t x, std::int32_t y) {
         }
     }
     clicks.push_back({clockMs, x, y});
-    if (onClick) onClick(x, y);
+    if (onClick) {
+        // Delivered in the logical pixels of the window at the place, as Windows does.
+        ScreenPoint at{x, y};
+        if (const WindowHandle below = windowAt(x, y); scaled() && below && below != ownHandle())
+            at = toLogical(monitorOf(windowOf(below).rect), at);
+        onClick(at.x, at.y);
+    }
     // The tool's own click, as the hand watch sees it: a press and a release with its
-    // marker, where the click leaves the pointer.
-    const ScreenPoint at = pointerAfterClick({x, y});
-    mouse(HandInput::Kind::buttonDown, at.x, at.y, From::tool);
-    mouse(HandInput::Kind::buttonUp, at.x, at.y, From::tool);
+    // marker, at the place, where the click leaves the pointer.
+    mouse(HandInput::Kind::buttonDown, x, y, From::tool);
+    mouse(HandInput::Kind::buttonUp, x, y, From::tool);
     return true;
 }
 
@@ -143,7 +208,7 @@ bool FakePlatform::pointerPosition(ScreenPoint& at) {
 }
 
 ScreenPoint FakePlatform::pointerAfterClick(ScreenPoint click) {
-    return ::pointerAfterClick(click, Rect{0, 0, screenW, screenH}, pointerDesktop);
+    return click;  // the place itself: leftClickAt puts the pointer there
 }
 
 void FakePlatform::mouse(HandInput::Kind kind, std::int32_t x, std::int32_t y, From from) {

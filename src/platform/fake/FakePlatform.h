@@ -49,8 +49,17 @@ public:
     std::vector<Click> clicks;
     double clockMs = 0;  // the virtual clock
     std::int32_t screenW = 1280, screenH = 1024;
-    // The monitors; a point on none of them is off the desktop.
+    // The monitors, in the tool's own (logical) pixels; a point on none of them is off the
+    // desktop.
     std::vector<Rect> monitors{Rect{0, 0, 1280, 1024}};
+    // A display scaled per monitor, as Windows shows it to DPI-unaware programs: the scale
+    // of each of `monitors` in percent (none listed: 100). A monitor keeps its top-left
+    // corner in physical pixels and spans its size times its scale there; a window shows
+    // scaled by the monitor that holds its centre, and a point of it converts only while
+    // it lies in the window. Once any scale differs from 100, click places, the window
+    // at a place, the pointer and the click log are in physical pixels, and onClick gets
+    // the logical point of the window at the place.
+    std::vector<std::int32_t> scales;
     // Answers of Windows to the next click attempts, one each (false: refused); an
     // empty list accepts. A refused click is not in `clicks`.
     std::vector<bool> clickAnswers;
@@ -103,11 +112,9 @@ public:
     bool buttonDown = false;
     // The pointer, in the space the watch reports in: moved by every mouse event and by the
     // tool's clicks; set it to move the pointer unseen (a window with higher rights in
-    // front, a program that sets the pointer). pointerDesktop is the desktop in that space
-    // (another size than the screen's for a scaled display); with pointerFollowsClicks
-    // false the tool's own input leaves it where it is (Wine's answer to the tool's moves).
+    // front, a program that sets the pointer). With pointerFollowsClicks false the tool's
+    // own input leaves it where it is (Wine's answer to the tool's moves).
     ScreenPoint pointer{640, 512};
-    Rect pointerDesktop{0, 0, 1280, 1024};
     bool pointerFollowsClicks = true;
     bool pointerReadable = true;
     // Windows refuses the watch's hook; how often the watch was renewed.
@@ -124,7 +131,7 @@ public:
     bool isVisible(WindowHandle window) override;
     bool isEnabled(WindowHandle window) override;
     bool runsWithHigherRights(WindowHandle window) override;
-    bool onMonitor(std::int32_t x, std::int32_t y) override;
+    bool clickPlace(WindowHandle game, ScreenPoint point, ScreenPoint& place) override;
     WindowHandle windowAt(std::int32_t x, std::int32_t y) override;
     WindowHandle containerOf(WindowHandle window) override;
     ByteBuffer captureWindowImage(WindowHandle window) override;
@@ -173,4 +180,13 @@ private:
     AppState& state_;
     std::vector<Window> windows_;
     double nextTickAt_ = 0;
+
+    // The scaled display's own arithmetic.
+    bool scaled() const;
+    std::int32_t scaleOf(std::size_t monitor) const;
+    // The monitor that holds the rectangle's centre, or monitors.size() for none.
+    std::size_t monitorOf(const Rect& rect) const;
+    ScreenPoint toPhysical(std::size_t monitor, ScreenPoint logical) const;
+    ScreenPoint toLogical(std::size_t monitor, ScreenPoint physical) const;
+    Rect shownAt(const Rect& logical) const;  // a window's rectangle on the screen
 };

@@ -1,6 +1,6 @@
 // The game window as the tool finds and looks at it: by caption, its rectangle, whether it
-// is shown, enabled and within reach of the tool's rights, what a click at a point would
-// reach, and the monitors.
+// is shown, enabled and within reach of the tool's rights, where a click at a point of it
+// goes and what it would reach there, and the monitors.
 #include "platform/win32/Win32Platform.h"
 
 #include "platform/win32/ScopedWin.h"
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/Dpi.h"
 #include "platform/win32/WideText.h"
 
 using win::asHwnd;
@@ -77,39 +78,56 @@ bool Win32Platform::runsWithHigherRights(WindowHandle window) {
     return game >= 0 && own >= 0 && game > own;
 }
 
-void Win32Platform::readMonitors() {
-    // Read once and again after each WM_DISPLAYCHANGE: MonitorFromPoint and the virtual
-    // screen's metrics cost a tenth of a millisecond each under Wine, and they are needed
-    // for every click.
-    if (monitorsKnown_) return;
-    monitors_.clear();
+namespace {
+// The monitors' rectangles, in the calling thread's space.
+std::vector<Rect> monitorRects() {
+    std::vector<Rect> monitors;
     EnumDisplayMonitors(
         nullptr, nullptr,
         [](HMONITOR, HDC, LPRECT rect, LPARAM list) -> BOOL {
             reinterpret_cast<std::vector<Rect>*>(list)->push_back(Rect{rect->left, rect->top, rect->right, rect->bottom});
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&monitors_));
-    virtualDesktop_ = monitors_.empty() ? Rect{} : monitors_.front();
-    for (const Rect& m : monitors_) {
-        virtualDesktop_.left = std::min(virtualDesktop_.left, m.left);
-        virtualDesktop_.top = std::min(virtualDesktop_.top, m.top);
-        virtualDesktop_.right = std::max(virtualDesktop_.right, m.right);
-        virtualDesktop_.bottom = std::max(virtualDesktop_.bottom, m.bottom);
+        reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+}  // namespace
+
+void Win32Platform::readMonitors() {
+    // Read at F4 and again after each WM_DISPLAYCHANGE: the monitors cost a tenth of a
+    // millisecond under Wine, and they are needed for every click.
+    if (monitorsKnown_) return;
+    const std::vector<Rect> own = monitorRects();
+    std::vector<Rect> physical;
+    {
+        const win::PhysicalPixels pixels;
+        if (pixels.on()) physical = monitorRects();
     }
-    readPointerDesktop();
+    display_ = displayMap(own, physical, win::canConvertToPhysical());
     monitorsKnown_ = true;
 }
 
-bool Win32Platform::onMonitor(std::int32_t x, std::int32_t y) {
+bool Win32Platform::clickPlace(WindowHandle game, ScreenPoint point, ScreenPoint& place) {
     readMonitors();
-    for (const Rect& m : monitors_)
-        if (x >= m.left && x < m.right && y >= m.top && y < m.bottom) return true;
-    return false;
+    // Windows' own conversion, on the game window: with monitors at different scales only
+    // the window's own monitor (the one Windows scales it for) tells where a point shows.
+    // Called in the tool's own space, which is the game's.
+    const auto toPhysical = [game](ScreenPoint& p) {
+        POINT converted{p.x, p.y};
+        if (!win::logicalToPhysical(asHwnd(game), converted)) return false;
+        p = {converted.x, converted.y};
+        return true;
+    };
+    return ::clickPlace(display_, point, toPhysical, place);
 }
 
 WindowHandle Win32Platform::windowAt(std::int32_t x, std::int32_t y) {
-    return WindowFromPoint(POINT{x, y});
+    readMonitors();
+    if (!display_.physical) return WindowFromPoint(POINT{x, y});
+    // Per-monitor aware for the call: the physical point means the same whatever Windows
+    // makes of the caller's awareness.
+    const win::PhysicalPixels pixels;
+    return WindowFromPhysicalPoint(POINT{x, y});
 }
 
 WindowHandle Win32Platform::containerOf(WindowHandle handle) {

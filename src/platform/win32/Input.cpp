@@ -7,8 +7,10 @@
 #include <mmsystem.h>
 
 #include <memory>
+#include <optional>
 
-#include "screen/AbsoluteInput.h"
+#include "screen/DisplayMap.h"
+#include "platform/win32/Dpi.h"
 #include "platform/win32/MouseWatch.h"
 #include "platform/win32/Wine.h"
 
@@ -51,10 +53,14 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     // such a motion too: under Wine its warp of the X pointer could come back late, and on
     // a busy machine about one press in a thousand landed on the previous tile.
     readMonitors();
-    const Rect& desktop = virtualDesktop_;
+    const Rect& desktop = display_.desktop;
     if (desktop.right <= desktop.left || desktop.bottom <= desktop.top) return false;
-    // Values that Windows scales back to exactly (x, y) on any layout of monitors.
-    const AbsoluteInputPoint absolute = absoluteInputPoint(x, y, desktop);
+    // Values that Windows scales back to exactly the place (x, y) on any layout of
+    // monitors: over the desktop in physical pixels where the place is physical, and sent
+    // per-monitor aware then, so that no reading of the caller's awareness can scale them.
+    const AbsoluteInputPoint absolute = clickInput(display_, {x, y});
+    std::optional<win::PhysicalPixels> pixels;
+    if (display_.physical) pixels.emplace();
     const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     INPUT inputs[2]{};
     for (INPUT& input : inputs) {

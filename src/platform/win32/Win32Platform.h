@@ -8,14 +8,16 @@
 //     message loop;
 //   - Game.cpp: the game window found by its UTF-8 caption and looked at: GetWindowRect,
 //     IsIconic, IsWindowVisible and cloaking, IsWindowEnabled, the integrity level of its
-//     process, the window under a point with its parents and owners, the monitors, the
-//     screen size; GameCapture.cpp: a window or the screen as 24-bit BMP bytes;
+//     process, the place of a click point (in physical pixels where Windows converts the
+//     game's points, screen/DisplayMap.h), the window at a place with its parents and
+//     owners, the monitors, the screen size; GameCapture.cpp: a window or the screen as
+//     24-bit BMP bytes;
 //   - Input.cpp: clicks (SendInput, the point carried by the press and the release, its
 //     count checked, a release sent alone after a press taken alone), the watch on the person's mouse while auto-clicking runs (a
 //     low-level hook on its own thread, MouseWatch.h), the fine timer while clicking
 //     (timeBeginPeriod(1), winmm, kept when out of sight), Sleep and GetTickCount64;
 //   - Pointer.cpp: where the pointer is, and where the tool's click leaves it, in the
-//     watch's physical pixels;
+//     watch's physical pixels; Dpi.h: physical pixels, where Windows has them;
 //   - FatalBox.cpp: showFatalErrorBox, the handler that the program installs for
 //     fatalError, and what is stopped before it shows.
 // No Windows header here: handles are kept as void*.
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "control/Platform.h"
+#include "screen/DisplayMap.h"
 
 struct AppState;
 namespace win {
@@ -76,7 +79,7 @@ public:
     bool isVisible(WindowHandle window) override;
     bool isEnabled(WindowHandle window) override;
     bool runsWithHigherRights(WindowHandle window) override;
-    bool onMonitor(std::int32_t x, std::int32_t y) override;
+    bool clickPlace(WindowHandle game, ScreenPoint point, ScreenPoint& place) override;
     WindowHandle windowAt(std::int32_t x, std::int32_t y) override;
     WindowHandle containerOf(WindowHandle window) override;
     ByteBuffer captureWindowImage(WindowHandle window) override;
@@ -109,15 +112,11 @@ private:
     AppState& state_;
     Win32Controls controls_;
     bool classRegistered_ = false;
-    // Reads the monitors' rectangles and the virtual desktop round them, unless known.
+    // Reads the monitors, in the tool's space and in physical pixels, unless known.
     void readMonitors();
-    // The virtual desktop in the space the pointer is read in (Pointer.cpp).
-    void readPointerDesktop();
 
     std::unique_ptr<win::MouseWatch> mouseWatch_;  // while auto-clicking runs
-    std::vector<Rect> monitors_;                   // read again after a display change
-    Rect virtualDesktop_;                          // the bounding rectangle of monitors_
-    Rect pointerDesktop_;                          // the same, in physical pixels if it can be
+    DisplayMap display_;  // read again after a display change and at every F4
     std::uint64_t watchStartTriedMs_ = 0;          // the last try to start a refused watch
     bool monitorsKnown_ = false;
     bool fineTimer_ = false;

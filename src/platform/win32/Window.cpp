@@ -137,6 +137,9 @@ struct Win32Messages {
             }
             break;
         case WM_HOTKEY:
+            // F4 reads the monitors afresh: whether a change of a monitor's scale alone
+            // reaches a DPI-unaware window as WM_DISPLAYCHANGE is not written down.
+            platform.monitorsKnown_ = false;
             if (ours) onHotkeyEvent(state, static_cast<std::int32_t>(wParam));
             return 0;
         case WM_DISPLAYCHANGE:
@@ -196,6 +199,7 @@ struct Win32Messages {
     }
 
     static void hotkey(Win32Platform& platform, WPARAM id) {
+        platform.monitorsKnown_ = false;  // as for F4 at the window itself
         onHotkeyEvent(platform.state_, static_cast<std::int32_t>(id));
     }
 };
