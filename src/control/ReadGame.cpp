@@ -35,6 +35,11 @@ void takeF4Reading(AppState& state) {
     ByteBuffer& blank = blankConfirmed ? reading.blankPattern : state.between.pendingBlank;
     Board next;
     classifyCapture(reading.screenImage, blank, reading.kindCounter, next);
+    // With the blank known, a flat picture of another colour is a background that is not
+    // the board's (a lobby, a result screen): no tile is there to click.
+    if (blankConfirmed)
+        for (std::int32_t n = 1; n <= Board::cellCount; ++n)
+            if (next.cellAt(n).kind != 0 && flatPicture(next.cellAt(n).image)) next.cellAt(n).kind = 0;
     state.between.selected = selectedTile(reading.board, next, reading.lastPair, blank, reading.kindCounter);
     reading.board = std::move(next);
     CellPoint a{}, b{};

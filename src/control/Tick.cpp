@@ -61,6 +61,24 @@ void onTick(AppState& state) {
     // The other phases wait for the game, on the wake-up timer: nothing to click meanwhile.
     if (between.phase != Phase::playing) return;
     CellPoint a{}, b{};
+    // A tile the game shows selected that the model pairs with nothing: let go first. A
+    // click on a tile of its kind could otherwise join the two by a path the model does
+    // not see (through a tile whose click was lost, or round the outside).
+    if (const std::int32_t s = between.selected; s != 0) {
+        const bool pairedFirst = between.pairsBeforeReading != 0 && nextPair(state, a, b) &&
+                                 (cellNumber(a.x, a.y) == s || cellNumber(b.x, b.y) == s);
+        if (!pairedFirst) {
+            const CellPoint tile = pointOf(s);
+            if (!personLeavesMouse(state) || !gameAllows(state, lookAtGame(state, tile, tile))) return;
+            if (!clickTile(state, tile)) {
+                setPause(state, PauseReason::inputRefused);
+                return;
+            }
+            setPause(state, PauseReason::none);
+            between.selected = 0;
+            return;
+        }
+    }
     // After the pair that follows an unchanged reading, nothing more before the game was read.
     if (between.pairsBeforeReading != 0 && nextPair(state, a, b)) {
         if (!clickGamePair(state, a, b)) return;

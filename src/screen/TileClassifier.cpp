@@ -84,8 +84,7 @@ bool mayCompressBelowBlank(const ByteBuffer& image) {
 // The first image of the run that compresses below 80 bytes becomes the blank. Once
 // it is known the compressed length has no effect, so it is not computed.
 void learnBlank(ByteBuffer& blankPattern, const ByteBuffer& image) {
-    if (blankPattern.empty() && mayCompressBelowBlank(image) && compressData(image).size() < blankBelow)
-        blankPattern = image;  // an empty image (no capture) leaves it empty
+    if (blankPattern.empty() && flatPicture(image)) blankPattern = image;  // an empty image (no capture) leaves it empty
 }
 
 std::uint64_t hashOf(const ByteBuffer& image) {
@@ -102,6 +101,10 @@ std::uint64_t hashOf(const ByteBuffer& image) {
 }
 
 }  // namespace
+
+bool flatPicture(const ByteBuffer& image) {
+    return mayCompressBelowBlank(image) && compressData(image).size() < blankBelow;
+}
 
 ByteBuffer compressData(const ByteBuffer& data) {
     const std::size_t length = data.size();

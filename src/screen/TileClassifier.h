@@ -17,6 +17,10 @@ void classifyCapture(const Bitmap& capture, ByteBuffer& blankPattern, std::int32
 // blankPattern from it when no blank is known yet and it compresses below 80 bytes.
 ByteBuffer tileImage(const Bitmap& capture, ByteBuffer& blankPattern, std::int32_t column, std::int32_t row);
 
+// Whether the image compresses below 80 bytes: nearly one colour, as a blank position or
+// a flat background is, and no tile's picture.
+bool flatPicture(const ByteBuffer& image);
+
 // Magic 0x033E0F0D, the input length, then one zlib stream at the default level.
 // Empty on failure; only its length is ever used.
 ByteBuffer compressData(const ByteBuffer& data);

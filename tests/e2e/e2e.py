@@ -387,6 +387,7 @@ def f4_on_a_lobby_then_on_the_board(run):
     check("lobby over" not in board.lines(), "the lobby was over before the tool stopped")
     check(not board.clicks(), f"{len(board.clicks())} clicks on the lobby")
     wait_until(lambda: "lobby over" in board.lines(), 10, "the board after the lobby")
+    time.sleep(0.5)  # the board drawn in full: F4 takes what it reads
     run.user.cmd("f4")  # on the board
     run.user.wait_caption(STARTED, 10)
     run.user.wait_caption(STOPPED, 30)

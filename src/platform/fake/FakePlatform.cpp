@@ -343,6 +343,7 @@ void FakePlatform::advance(double ms) {
         clockMs = std::max(clockMs, nextTickAt_);
         const double due = nextTickAt_;
         const int schedules = timerSchedules;
+        ++ticks;
         onTimerEvent(state_);
         if (timerSchedules != schedules) continue;  // the tick stopped or restarted the timer
         // Ticks that fell due while the handler ran are merged into one, as window timers do.

@@ -86,6 +86,7 @@ public:
     std::int32_t timerRunningPeriod = 0;  // what the timer really does
     double timerStartedAt = 0;            // a new schedule starts a new rhythm
     int timerSchedules = 0;               // how often a schedule was (re)started
+    int ticks = 0;                        // ticks of the timer so far
     double wakeAt = -1;                   // the wake-up timer's one wake-up, or -1 for none
     int wakeSchedules = 0;
     std::int32_t registeredHotkey = 0;
