@@ -58,6 +58,7 @@ enum class Do {
     reopen,   // the game is closed and opened again: a lobby of a ms, a new board dealt from b
     pace,     // a: ms, typed while stopped
     autoStop, // the auto stop box clicked
+    untilTrial, // time passes until a trial pair awaits its verdict (at most a ms)
 };
 
 struct Event {
@@ -80,6 +81,7 @@ const char* name(Do d) {
     case Do::reopen: return "reopen";
     case Do::pace: return "pace";
     case Do::autoStop: return "autoStop";
+    case Do::untilTrial: return "untilTrial";
     }
     return "?";
 }
@@ -319,6 +321,10 @@ struct Run : Harness {
         case Do::autoStop:
             fake.click(Control::autoStopBox);
             break;
+        case Do::untilTrial:
+            for (const double until = fake.clockMs + e.a; state.between.phase != Phase::judging && fake.clockMs < until;)
+                pass(10);
+            break;
         }
         checkState();
     }
@@ -415,4 +421,55 @@ TEST(RandomRun, EverySeedKeepsTheRulesAndEndsWithNothingToJoin) {
     }
     EXPECT_EQ(failed, 0);
     std::printf("%d seeds, %d exempt: the game lost a click of each trial pair\n", seeds, exempted);
+}
+
+// Runs that went wrong once, and the faults that the runs above met only by chance, as rows
+// of the same form: the same checks, the last F4 included.
+TEST(RandomRun, Replays) {
+    const struct Row {
+        const char* what;
+        Params p;
+        std::vector<Event> events;
+    } rows[] = {
+        {"F4 while a trial pair awaits its verdict, then F4 at 30 ms: cleared",
+         {501, true, Mark::none, 0, 0, 0, 180, 2000},
+         {{Do::f4}, {Do::untilTrial, 3600000}, {Do::f4}, {Do::pace, 30}}},
+        {"the same with the game closed and opened again in between",
+         {502, true, Mark::none, 0, 0, 0, 180, 2000},
+         {{Do::f4}, {Do::untilTrial, 3600000}, {Do::reopen, 0, 77}, {Do::wait, 100}, {Do::pace, 30}}},
+        {"F4 on a lobby of 5 s at the start, then F4 on the board: played as from a fresh start",
+         {503, false, Mark::none, 0, 0, 5000, 100, 20},
+         {{Do::f4}, {Do::wait, 5000}}},
+        {"F4 on a lobby after a board was played: nothing clicked on it",
+         {9, true, Mark::outside, 5, 200, 0, 8, 1},
+         {{Do::f4}, {Do::f4}, {Do::f4}, {Do::reopen, 946, 260153}, {Do::f4}, {Do::f4}}},
+        {"in-between pictures for 700 ms before each rearrangement",
+         {504, false, Mark::none, 0, 700, 0, 60, 30},
+         {}},
+        {"in-between pictures for a second, at the slowest pace",
+         {505, true, Mark::none, 0, 1000, 0, 40, 9999},
+         {}},
+        {"the hand at the mouse for 3.3 s while the game rearranges, at 3001 ms",
+         {506, false, Mark::none, 0, 1100, 0, 30, 3001},
+         {{Do::f4}, {Do::wait, 40000}, {Do::press, 2, 3300}}},
+        {"a game that marks its selection over the picture and loses every fifth click",
+         {507, false, Mark::over, 0, 0, 0, 112, 20},
+         {}},
+        {"a dense board, the selection marked over the picture, joined round the outside",
+         {508, true, Mark::over, 0, 0, 0, 180, 30},
+         {}},
+        {"a selected tile that the model pairs with nothing is let go first",
+         {1563, true, Mark::over, 0, 1000, 5000, 124, 1000},
+         {{Do::lose, 1}, {Do::wait, 92}, {Do::wait, 849}, {Do::move, 0}, {Do::f4}, {Do::autoStop},
+          {Do::wait, 3239}, {Do::move, 4}, {Do::lose, 1}, {Do::f4}}},
+        {"lost clicks and F4 pressed again and again on a full board",
+         {241, true, Mark::outside, 5, 0, 0, 208, 1},
+         {{Do::lose, 2}, {Do::shuffle}, {Do::f4}, {Do::f4}, {Do::lose, 2}, {Do::f4},
+          {Do::wait, 99}, {Do::f4}, {Do::press, 1, 1895}, {Do::lose, 1}, {Do::move, 4}, {Do::f4}}},
+    };
+    for (const Row& row : rows) {
+        const Outcome out = play(row.p, row.events);
+        EXPECT_TRUE(out.failures.empty()) << row.what << ": " << (out.failures.empty() ? "" : out.failures.front());
+        EXPECT_FALSE(out.exempt) << row.what;
+    }
 }

@@ -68,3 +68,24 @@ TEST(StuckGame, TheAutoStopComesThreeSecondsAfterTheReading) {
     EXPECT_GE(s.fake.captures, 1 + 5);
     EXPECT_LE(s.fake.captures, 1 + 7);
 }
+
+// A game that rearranges shows pictures in between, and the last of them may look like
+// the tiles rearranged already. After a look that could not be taken, a reading is taken
+// only once two looks in a row agree: what is still being drawn is never played.
+TEST(StuckGame, AfterALookThatCouldNotBeTakenOnlyTwoLooksThatAgreeAreTaken) {
+    Stuck s;  // F4 at 0 on the stuck block: looks at 500, 1000, 1500, 2000 ...
+    // The rearranged board: each picture down one column.
+    auto columns = [](int c, int r) { return c <= 2 && r <= 2 ? c : 0; };
+    s.fake.advance(200);
+    s.fake.windowOf(s.game).pixels = captureImage(800, 600, [](int c, int r) { return c <= 2 && r <= 2 ? 9 : 0; });
+    s.fake.advance(500);  // at 700: the game holds its new board, and still draws it: a picture of another order
+    s.play.show(columns);
+    s.fake.windowOf(s.game).pixels = captureImage(800, 600, rearranged);
+    s.fake.advance(500);  // at 1200: drawn
+    s.play.draw();
+    s.fake.advance(700);  // at 1900: the looks at 1500 and 2000 agree only from now on
+    EXPECT_TRUE(s.fake.clicks.empty());
+    s.fake.advance(3000);
+    EXPECT_EQ(s.play.tilesLeft(), 0);
+    EXPECT_EQ(s.fake.clicks.size(), 4u);
+}
