@@ -14,8 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 part=${MORVANE_BENCH:-all}
-# The commit of the previous release (1.1.0), which the Wine part plays against.
-previous_release=5cbd1b7
+# The commit of the previous release (1.2.0), which the Wine part plays against.
+previous_release=36c5e38
 
 ./scripts/deps.sh
 
