@@ -54,18 +54,22 @@ void BM_FindPairMidGameRing(benchmark::State& st) { findPairMidGame(st, LinkRule
 BENCHMARK(BM_FindPairMidGame);
 BENCHMARK(BM_FindPairMidGameRing);
 
-// The whole handler on the in-memory platform: the scan finds nothing and the tick
-// stops the auto-clicking (auto stop ticked), as it does on every tick of a stuck board.
+// The whole handler on the in-memory platform: the scan finds nothing (the rule known,
+// so no trial either) and the run goes on to look at the stuck game, as the last tick of
+// every model does.
 void BM_OnTickWorst(benchmark::State& st) {
     AppState state;
     FakePlatform fake(state);
     state.platform = &fake;
     state.controls = fake.createControlWindow();
     state.reading.board = bench::fullCheckerboard();
+    state.learned.known = true;
     for (auto _ : st) {
+        state.between.phase = Phase::playing;
         onTick(state);
         benchmark::ClobberMemory();
     }
+    if (state.between.phase != Phase::looking) st.SkipWithError("the tick did not go on to look");
     if (!fake.clicks.empty()) st.SkipWithError("the worst board had a pair");
 }
 BENCHMARK(BM_OnTickWorst);

@@ -89,3 +89,21 @@ TEST(StuckGame, AfterALookThatCouldNotBeTakenOnlyTwoLooksThatAgreeAreTaken) {
     EXPECT_EQ(s.play.tilesLeft(), 0);
     EXPECT_EQ(s.fake.clicks.size(), 4u);
 }
+
+// The person first: while they use the mouse the wake-ups do not look at the board at all,
+// and once they leave it each reading looks at its 209 tile centres once.
+TEST(StuckGame, WhileThePersonUsesTheMouseTheBoardIsNotLookedAt) {
+    Stuck s;
+    s.fake.advance(400);
+    const int looks = s.fake.windowLooks, captures = s.fake.captures;
+    for (int i = 0; i < 33; ++i) {  // 3.3 s at the mouse, away from the game
+        s.fake.mouse(HandInput::Kind::motion, 1100, 900 - i);
+        s.fake.advance(100);
+    }
+    EXPECT_EQ(s.fake.windowLooks, looks);
+    EXPECT_EQ(s.fake.captures, captures);
+    s.fake.advance(2000);
+    const int readings = s.fake.captures - captures;
+    EXPECT_GE(readings, 1);
+    EXPECT_LE(s.fake.windowLooks - looks, 209 * readings);
+}

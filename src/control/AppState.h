@@ -7,6 +7,7 @@
 #include "board/Board.h"
 #include "board/LinkRule.h"
 #include "control/BetweenReadings.h"
+#include "control/GameView.h"
 #include "control/HandWatch.h"
 #include "control/Pause.h"
 #include "control/Platform.h"
@@ -38,6 +39,10 @@ struct LearnedRule {
 struct GameWindow {
     WindowHandle targetWindow{};  // the game window at the last capture, or nullptr
     Rect targetRect;              // its rectangle, read before each pair
+    GameReach reach = GameReach::notFound;  // what the last capture found of it
+    // Where the look before a pair found the clicks of its two cells reaching the game:
+    // the places the clicks go to.
+    ScreenPoint places[2]{};
 };
 
 // The run of the auto-clicking.

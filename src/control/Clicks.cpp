@@ -8,15 +8,17 @@ ScreenPoint clickPoint(const GameWindow& window, CellPoint cell) {
     return {window.targetRect.left + game::clickX(cell.x), window.targetRect.top + game::clickY(cell.y)};
 }
 
-bool clickTile(AppState& state, CellPoint cell) {
-    // The place the look before the pair found the game at; gone since (the display
-    // changed in between), nothing is clicked.
-    ScreenPoint place;
-    if (!state.platform->clickPlace(state.game.targetWindow, clickPoint(state.game, cell), place)) return false;
+bool clickAt(AppState& state, ScreenPoint place) {
     if (!state.platform->leftClickAt(place.x, place.y)) return false;
     const ScreenPoint left = state.platform->pointerAfterClick(place);
     noteOwnClick(state.run.hand, left.x, left.y, state.platform->nowMs());
     return true;
+}
+
+bool clickTile(AppState& state, CellPoint cell) {
+    ScreenPoint place;
+    if (!state.platform->clickPlace(state.game.targetWindow, clickPoint(state.game, cell), place)) return false;
+    return clickAt(state, place);
 }
 
 bool clickPair(AppState& state, CellPoint first, CellPoint second) {

@@ -12,11 +12,12 @@ bool showsOnScreen(Platform& platform, WindowHandle game) {
 }
 }  // namespace
 
-bool clickReachesGame(Platform& platform, WindowHandle game, ScreenPoint point) {
+bool clickReachesGame(Platform& platform, WindowHandle game, ScreenPoint point, ScreenPoint* placed) {
     // The place the click would reach, not the point: on monitors at different scales
     // Windows looks at the point where the input would not go.
     ScreenPoint place;
     if (!platform.clickPlace(game, point, place)) return false;
+    if (placed) *placed = place;
     WindowHandle window = platform.windowAt(place.x, place.y);
     for (int depth = 0; window && depth < maxNesting; ++depth) {
         if (window == game) return true;
@@ -44,8 +45,10 @@ GameView lookAtWindow(AppState& state) {
 
 GameView lookAtGame(AppState& state, CellPoint first, CellPoint second) {
     if (const GameView view = lookAtWindow(state); view != GameView::clickable) return view;
-    for (CellPoint cell : {first, second})
-        if (!clickReachesGame(*state.platform, state.game.targetWindow, clickPoint(state.game, cell)))
+    const CellPoint cells[2] = {first, second};
+    for (int i = 0; i < 2; ++i)
+        if (!clickReachesGame(*state.platform, state.game.targetWindow, clickPoint(state.game, cells[i]),
+                              &state.game.places[i]))
             return GameView::covered;
     return GameView::clickable;
 }

@@ -18,7 +18,8 @@ enum class GameView {
 };
 
 // Reads the game window's rectangle now into targetRect, so the clicks follow a window
-// that was moved, and tells whether clicks at both cells' points would reach the game.
+// that was moved, and tells whether clicks at both cells' points would reach the game;
+// where they would go is left in `places`.
 GameView lookAtGame(AppState& state, CellPoint first, CellPoint second);
 
 // The same question before the game is read again while clicking: whether the game
@@ -27,9 +28,9 @@ GameView lookAtGame(AppState& state, CellPoint first, CellPoint second);
 GameView lookAtBoard(AppState& state);
 
 // A click at `point` reaches the game when it has a place on a monitor (Platform::
-// clickPlace) and the window at that place is the game, one of its child windows, or a
-// window it owns (a popup of the game's).
-bool clickReachesGame(Platform& platform, WindowHandle game, ScreenPoint point);
+// clickPlace, written to `place` when given) and the window at that place is the game,
+// one of its child windows, or a window it owns (a popup of the game's).
+bool clickReachesGame(Platform& platform, WindowHandle game, ScreenPoint point, ScreenPoint* place = nullptr);
 
 // What F4 finds: whether the game window can be read and played at all.
 enum class GameReach {

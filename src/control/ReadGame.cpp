@@ -18,7 +18,8 @@ void captureTarget(AppState& state) {
     // minimised or hidden window, or of a window over the board would only teach the
     // classifier tiles and a "blank" from whatever it shows. A game with higher rights is
     // not played, so it is not read either.
-    if (reachGame(state) == GameReach::readable)
+    state.game.reach = reachGame(state);
+    if (state.game.reach == GameReach::readable)
         state.reading.screenImage.loadBmp(state.platform->captureWindowImage(state.game.targetWindow));
     state.reading.kindCounter = 0;
 }

@@ -37,7 +37,7 @@ void startAutoClick(AppState& state) {
     // was not read; and a game with higher rights would drop every click. A pace of 0 or
     // less would lock the controls with nothing running. None of these starts; the pace
     // controls stay usable.
-    switch (reachGame(state)) {
+    switch (state.game.reach) {  // as F4's capture found it
     case GameReach::notFound:
         state.controls->setCaption(text::gameNotFoundCaption);
         return;

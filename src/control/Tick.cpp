@@ -18,10 +18,18 @@ CellPoint pointOf(std::int32_t n) { return {(n - 1) % Board::columns + 1, (n - 1
 // clicked; the pair stays on the Board and a later tick tries again.
 bool clickGamePair(AppState& state, CellPoint a, CellPoint b) {
     if (!personLeavesMouse(state) || !gameAllows(state, lookAtGame(state, a, b))) return false;
+    // The clicks go where the look found the game, not to points placed anew.
+    const ScreenPoint(&at)[2] = state.game.places;
     const std::int32_t selected = state.between.selected;
-    const bool clicked = selected == cellNumber(a.x, a.y)   ? clickTile(state, b)
-                         : selected == cellNumber(b.x, b.y) ? clickTile(state, a)
-                                                            : clickPair(state, a, b);
+    auto bothClicks = [&] {
+        // Without the first click the second would only pick a tile of its own.
+        if (!clickAt(state, at[0])) return false;
+        state.platform->sleepMs(pairPauseMs);
+        return clickAt(state, at[1]);
+    };
+    const bool clicked = selected == cellNumber(a.x, a.y)   ? clickAt(state, at[1])
+                         : selected == cellNumber(b.x, b.y) ? clickAt(state, at[0])
+                                                            : bothClicks();
     if (!clicked) {
         setPause(state, PauseReason::inputRefused);
         return false;
@@ -70,7 +78,7 @@ void onTick(AppState& state) {
         if (!pairedFirst) {
             const CellPoint tile = pointOf(s);
             if (!personLeavesMouse(state) || !gameAllows(state, lookAtGame(state, tile, tile))) return;
-            if (!clickTile(state, tile)) {
+            if (!clickAt(state, state.game.places[0])) {
                 setPause(state, PauseReason::inputRefused);
                 return;
             }

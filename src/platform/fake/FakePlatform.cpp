@@ -129,6 +129,7 @@ void FakePlatform::moveWindowTo(WindowHandle handle, std::int32_t left, std::int
 }
 
 WindowHandle FakePlatform::windowAt(std::int32_t x, std::int32_t y) {
+    ++windowLooks;
     auto contains = [&](const Rect& r) { return holds(shownAt(r), {x, y}); };
     if (contains(ownRect)) return ownHandle();
     // A window shows when it and every parent it lies in are open and not minimised.

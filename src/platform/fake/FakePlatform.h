@@ -65,6 +65,7 @@ public:
     std::vector<bool> clickAnswers;
     int refusedClicks = 0;
     int captures = 0;  // captures of a window (not of the screen)
+    int windowLooks = 0;  // windowAt calls: what lies at a point
     // What a program behind a window does with a click that Windows took (a game).
     std::function<void(std::int32_t x, std::int32_t y)> onClick;
     bool hotkeyTakenElsewhere = false;
