@@ -68,14 +68,7 @@ struct FakeGame {
     }
 
     // Whether its rule joins some pair of its board.
-    bool hasPair() const {
-        for (int a = 1; a <= Board::cellCount; ++a)
-            for (int b = a + 1; b <= Board::cellCount; ++b)
-                if (tiles.cellAt(a).kind != 0 && tiles.cellAt(a).kind == tiles.cellAt(b).kind &&
-                    pathWithAtMostTwoTurns(tiles, point(a), point(b), ring))
-                    return true;
-        return false;
-    }
+    bool hasPair() const { return joinsSomePair(tiles); }
 
     bool busy() const { return lobby_ || stage_ != Stage::none; }
 

@@ -32,6 +32,15 @@ def expect_pairs(board, clicks, cells_before):
     return check_pairs_clicked(clicks, cells_before, board.outer[:2])
 
 
+
+def play_with_one_f4(run, pace_ms, timeout_s):
+    # The tool started, the pace typed, one F4; back once the tool has stopped by itself.
+    run.start_tool()
+    run.user.cmd(f"type {pace_ms}")
+    run.user.cmd("f4")  # the only press
+    run.user.wait_caption(STARTED, 10)
+    run.user.wait_caption(STOPPED, timeout_s)
+
 def full_board_at_fastest_pace(run):
     cells = clearable_board(seed=11)
     board = run.board(cells=cells)
@@ -134,11 +143,7 @@ def stuck_board(run, shuffle_ms, between_ms=None):
     for c, r, k in [(9, 5, 1), (10, 5, 2), (9, 6, 2), (10, 6, 1)]:
         cells[(r - 1) * COLUMNS + c - 1] = k
     board = run.board(cells=cells, shuffle=shuffle_ms, shuffle_between=between_ms)
-    run.start_tool()
-    run.user.cmd("type 50")
-    run.user.cmd("f4")  # the only press
-    run.user.wait_caption(STARTED, 10)
-    run.user.wait_caption(STOPPED, 30)
+    play_with_one_f4(run, pace_ms=50, timeout_s=30)
     check("shuffled 1" in board.lines(), "the game never rearranged its tiles")
     check(between_ms is None or "shuffling 1" in board.lines(), "no in-between pictures")
     check(board.cleared(), f"{board.tiles_left()} tiles left after the game rearranged them")
@@ -289,11 +294,7 @@ def dense_board_cleared(run):
     cells = dense_cells(seed=5)
     _, inside_left = tick_pairs(cells)
     board = run.board(cells=cells, shuffle=300)
-    run.start_tool()
-    run.user.cmd("type 30")
-    run.user.cmd("f4")  # the only press
-    run.user.wait_caption(STARTED, 10)
-    run.user.wait_caption(STOPPED, 120)
+    play_with_one_f4(run, pace_ms=30, timeout_s=120)
     left = board.tiles_left()
     if not board.cleared():
         _, ring_left = tick_pairs(board.cells(), ring=True)
@@ -309,11 +310,7 @@ def dense_board_no_ring(run):
     # with nothing left that the game joins.
     cells = dense_cells(seed=5)
     board = run.board(cells=cells, no_ring=True)
-    run.start_tool()
-    run.user.cmd("type 30")
-    run.user.cmd("f4")  # the only press
-    run.user.wait_caption(STARTED, 10)
-    run.user.wait_caption(STOPPED, 120)
+    play_with_one_f4(run, pace_ms=30, timeout_s=120)
     refused = [p for p in pairs_of(board.clicks()) if p[1].result != "remove"]
     check(len(refused) <= 2, f"{len(refused)} pairs the game refused, more than two trials")
     _, inside_left = tick_pairs(board.cells())
@@ -405,11 +402,7 @@ def marked_selection_losing_every_fifth_click(run):
     # that the game would join.
     cells = clearable_board(seed=42, tiles=60)
     board = run.board(cells=cells, mark="over", drop_every=5, no_ring=True)
-    run.start_tool()
-    run.user.cmd("type 20")
-    run.user.cmd("f4")  # the only press
-    run.user.wait_caption(STARTED, 10)
-    run.user.wait_caption(STOPPED, 60)
+    play_with_one_f4(run, pace_ms=20, timeout_s=60)
     clicks = settled_clicks(board)
     check_every_click_on_a_tile(board)
     check(first_pair(board.cells()) is None,
@@ -427,11 +420,7 @@ def dense_board_marked_round_the_outside(run):
     pairs, trials, _ = learning_pairs(cells, game_ring=True)
     trial_click = 2 * trials[0] + 1  # the inside pairs, then the trial
     board = run.board(cells=cells, shuffle=300, mark="over", drop_clicks=[trial_click])
-    run.start_tool()
-    run.user.cmd("type 30")
-    run.user.cmd("f4")  # the only press
-    run.user.wait_caption(STARTED, 10)
-    run.user.wait_caption(STOPPED, 120)
+    play_with_one_f4(run, pace_ms=30, timeout_s=120)
     clicks = settled_clicks(board)
     check(len(clicks) >= trial_click and clicks[trial_click - 1].cell == pairs[trials[0]][0],
           "the lost click is not the first of the trial")
