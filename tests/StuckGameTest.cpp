@@ -107,3 +107,21 @@ TEST(StuckGame, WhileThePersonUsesTheMouseTheBoardIsNotLookedAt) {
     EXPECT_GE(readings, 1);
     EXPECT_LE(s.fake.windowLooks - looks, 209 * readings);
 }
+
+// The three seconds of looks count only time in which the tool could look: a hand at the
+// mouse for 3.3 s uses none of them, and the rearrangement still being drawn when the
+// hand leaves is waited for.
+TEST(StuckGame, TimeWithTheHandAtTheMouseIsNotLookingTime) {
+    Stuck s;
+    s.fake.advance(100);
+    for (int i = 0; i < 33; ++i) {  // from 100 to 3400 ms
+        s.fake.mouse(HandInput::Kind::motion, 1100, 900 - i);
+        s.fake.advance(100);
+        if (i == 29)  // at 3100: the game starts rearranging, in pictures of its own
+            s.fake.windowOf(s.game).pixels = captureImage(800, 600, [](int c, int r) { return c <= 2 && r <= 2 ? 9 : 0; });
+    }
+    s.fake.advance(1600);  // at 5000: drawn
+    s.play.show(rearranged);
+    s.fake.advance(3000);
+    EXPECT_EQ(s.play.tilesLeft(), 0);
+}
