@@ -45,7 +45,7 @@ double nowMs() {
 }
 
 Win32Platform* platform = nullptr;
-POINT clickAt[2] = {};  // two points inside the window, on the screen
+POINT clickPoints[2] = {};  // two points inside the window, on the screen
 
 struct TimedRun {
     DWORD sleepMs = 0;
@@ -63,11 +63,11 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         const double start = nowMs();
         if (run.clicks) {
             const double first = nowMs();
-            platform->leftClickAt(clickAt[0].x, clickAt[0].y);
+            platform->leftClickAt(clickPoints[0].x, clickPoints[0].y);
             const double slept = nowMs();
             platform->sleepMs(10);
             const double second = nowMs();
-            platform->leftClickAt(clickAt[1].x, clickAt[1].y);
+            platform->leftClickAt(clickPoints[1].x, clickPoints[1].y);
             if (run.seen >= warmUpTicks) {
                 run.clickTimes.push_back(slept - first);
                 run.clickTimes.push_back(nowMs() - second);
@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
     AppState state;
     Win32Platform win32(state);
     platform = &win32;
-    clickAt[0] = {240, 250};
-    clickAt[1] = {360, 250};
+    clickPoints[0] = {240, 250};
+    clickPoints[1] = {360, 250};
 
     TimedRun bare;
     bare.wanted = ticks;

@@ -13,6 +13,7 @@
 #include "control/ControlWindow.h"
 #include "control/Pause.h"
 #include "control/PointerCheck.h"
+#include "platform/win32/Wine.h"
 #include "platform/win32/Win32Platform.h"
 
 using wintest::ImportPatch;
@@ -106,10 +107,10 @@ struct Sent {
     ULONG_PTR firstExtra;
 };
 std::vector<Sent> sent;
-// Windows takes the first event of a click of two and refuses the rest.
+// Windows takes a click's events up to its press and refuses the release.
 UINT WINAPI takeOnlyThePress(UINT count, LPINPUT inputs, int size) {
     sent.push_back({count, inputs[0].mi.dwFlags, inputs[0].mi.dwExtraInfo});
-    return realSendInput(count == 2 ? 1 : count, inputs, size);
+    return realSendInput(count >= 2 ? count - 1 : count, inputs, size);
 }
 }  // namespace
 
@@ -132,7 +133,7 @@ TEST_F(Win32PointerTest, AHalfTakenClickIsUndone) {
         sent.clear();
         EXPECT_FALSE(platform.leftClickAt(outer.left + 100, outer.top + 100));
         ASSERT_EQ(sent.size(), 2u);
-        EXPECT_EQ(sent[0].count, 2u);
+        EXPECT_EQ(sent[0].count, win::runsUnderWine() ? 3u : 2u) << "a motion first under Wine only";
         EXPECT_EQ(sent[1].count, 1u) << "the release, on its own";
         EXPECT_TRUE(sent[1].firstFlags & MOUSEEVENTF_LEFTUP);
         EXPECT_FALSE(sent[1].firstFlags & MOUSEEVENTF_LEFTDOWN);

@@ -62,25 +62,30 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     std::optional<win::PhysicalPixels> pixels;
     if (display_.physical) pixels.emplace();
     const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-    INPUT inputs[2]{};
-    for (INPUT& input : inputs) {
+    // A motion, the press, the release; Windows gets the last two only (Wine.h).
+    INPUT events[3]{};
+    for (INPUT& input : events) {
         input.type = INPUT_MOUSE;
         input.mi.dx = absolute.dx;
         input.mi.dy = absolute.dy;
     }
-    inputs[0].mi.dwFlags = at | down;
-    inputs[1].mi.dwFlags = at | up;
+    events[0].mi.dwFlags = at;
+    events[1].mi.dwFlags = at | down;
+    events[2].mi.dwFlags = at | up;
+    const UINT motions = win::runsUnderWine() ? 1 : 0;
+    INPUT* const inputs = events + 1 - motions;
+    const UINT count = 2 + motions;
     // Windows says how many events it took: none on a secure desktop or a locked
     // workstation. A click half taken is no click either. Marked as the tool's own, so
     // that the watch on the person's mouse knows it.
-    const auto send = [this](INPUT* events, UINT count) {
-        return mouseWatch_ ? mouseWatch_->send(events, count) : win::sendOwnInput(events, count);
+    const auto send = [this](INPUT* batch, UINT n) {
+        return mouseWatch_ ? mouseWatch_->send(batch, n) : win::sendOwnInput(batch, n);
     };
-    const UINT taken = send(inputs, 2);
+    const UINT taken = send(inputs, count);
     // The press alone went in: the button would stay down for the whole system, and the
     // person's mouse would drag until the tool's next click. Its release, on its own.
-    if (taken == 1) send(&inputs[1], 1);
-    return taken == 2;
+    if (taken == count - 1) send(&events[2], 1);
+    return taken == count;
 }
 
 void Win32Platform::sleepMs(std::int32_t milliseconds) {
