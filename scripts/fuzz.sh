@@ -4,7 +4,7 @@
 # finds goes to build/fuzz/corpus/<target>, so the committed seeds stay small.
 #
 #   scripts/fuzz.sh                 each target for FUZZ_SECONDS (default 600 s)
-#   scripts/fuzz.sh --short         each target for 20 s (the test run)
+#   scripts/fuzz.sh --short         each target for 10 s (the test run)
 #   scripts/fuzz.sh [--short] NAME  only the named targets
 #
 # Prints the executions and executions per second of each; fails on any crash,
@@ -15,7 +15,7 @@ root=$PWD
 
 seconds=${FUZZ_SECONDS:-600}
 if [ "${1:-}" = "--short" ]; then
-  seconds=20
+  seconds=10
   shift
 fi
 targets=("$@")

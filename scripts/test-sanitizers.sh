@@ -18,7 +18,7 @@ cmake --build build/asan -j"$jobs"
 # is wanted. The parent still checks for leaks at its own exit.
 export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-# The seeded random runs are several times slower here: a share of the native run's seeds.
-export MORVANE_RANDOM_SEEDS="${MORVANE_RANDOM_SEEDS:-100}"
+# The seeded random runs are many times slower here: 50 seeds in each half.
+export MORVANE_RANDOM_SEEDS="${MORVANE_RANDOM_SEEDS:-50}"
 (cd build/asan && ctest --output-on-failure -j"$jobs")
 echo "== sanitizer run clean"

@@ -43,7 +43,7 @@ import sys
 for path in sys.argv[1:]:
     compile(open(path, encoding="utf-8").read(), path, "exec")'
 git ls-files -z '*.sh' | xargs -0 -n1 bash -n
-(cd build/native && ctest --output-on-failure)
+(cd build/native && ctest --output-on-failure -j"$jobs")
 
 stage "sanitizers"
 ./scripts/test-sanitizers.sh

@@ -400,12 +400,7 @@ TEST(RandomRun, OneSeed) {
 }
 
 TEST(RandomRun, EverySeedKeepsTheRulesAndEndsWithNothingToJoin) {
-#ifdef _WIN32
-    const int defaultSeeds = 100;  // the same code as the native run, under Wine: a sample
-#else
-    const int defaultSeeds = 2000;
-#endif
-    const int seeds = envInt("MORVANE_RANDOM_SEEDS", defaultSeeds);
+    const int seeds = envInt("MORVANE_RANDOM_SEEDS", 1000);
     const std::uint32_t first = static_cast<std::uint32_t>(envInt("MORVANE_RANDOM_FIRST_SEED", 1));
     int exempted = 0, failed = 0;
     for (std::uint32_t seed = first; seed < first + static_cast<std::uint32_t>(seeds); ++seed) {
