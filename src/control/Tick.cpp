@@ -40,6 +40,30 @@ bool clickGamePair(AppState& state, CellPoint a, CellPoint b) {
     return true;
 }
 
+// A tile the game shows selected that the model pairs with nothing now. A click on a tile
+// of its kind could join the two by a path the model does not see (through a tile whose
+// click was lost, or round the outside): it is let go first.
+bool selectedWithoutPair(const AppState& state) {
+    const std::int32_t s = state.between.selected;
+    if (s == 0) return false;
+    CellPoint a{}, b{};
+    const bool pairedFirst = state.between.pairsBeforeReading != 0 && nextPair(state, a, b) &&
+                             (cellNumber(a.x, a.y) == s || cellNumber(b.x, b.y) == s);
+    return !pairedFirst;
+}
+
+// One click on the selected tile lets it go, with the same look and pauses as a pair.
+void letGoOfSelected(AppState& state) {
+    const CellPoint tile = pointOf(state.between.selected);
+    if (!personLeavesMouse(state) || !gameAllows(state, lookAtGame(state, tile, tile))) return;
+    if (!clickAt(state, state.game.places[0])) {
+        setPause(state, PauseReason::inputRefused);
+        return;
+    }
+    setPause(state, PauseReason::none);
+    state.between.selected = 0;
+}
+
 }  // namespace
 
 bool nextPair(const AppState& state, CellPoint& first, CellPoint& second) {
@@ -68,25 +92,11 @@ void onTick(AppState& state) {
     BetweenReadings& between = state.between;
     // The other phases wait for the game, on the wake-up timer: nothing to click meanwhile.
     if (between.phase != Phase::playing) return;
-    CellPoint a{}, b{};
-    // A tile the game shows selected that the model pairs with nothing: let go first. A
-    // click on a tile of its kind could otherwise join the two by a path the model does
-    // not see (through a tile whose click was lost, or round the outside).
-    if (const std::int32_t s = between.selected; s != 0) {
-        const bool pairedFirst = between.pairsBeforeReading != 0 && nextPair(state, a, b) &&
-                                 (cellNumber(a.x, a.y) == s || cellNumber(b.x, b.y) == s);
-        if (!pairedFirst) {
-            const CellPoint tile = pointOf(s);
-            if (!personLeavesMouse(state) || !gameAllows(state, lookAtGame(state, tile, tile))) return;
-            if (!clickAt(state, state.game.places[0])) {
-                setPause(state, PauseReason::inputRefused);
-                return;
-            }
-            setPause(state, PauseReason::none);
-            between.selected = 0;
-            return;
-        }
+    if (selectedWithoutPair(state)) {
+        letGoOfSelected(state);
+        return;
     }
+    CellPoint a{}, b{};
     // After the pair that follows an unchanged reading, nothing more before the game was read.
     if (between.pairsBeforeReading != 0 && nextPair(state, a, b)) {
         if (!clickGamePair(state, a, b)) return;
