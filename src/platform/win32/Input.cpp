@@ -62,7 +62,8 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     std::optional<win::PhysicalPixels> pixels;
     if (display_.physical) pixels.emplace();
     const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-    // A motion, the press, the release; Windows gets the last two only (Wine.h).
+    // A motion, the press, the release; Windows gets the last two only, and so does Wine
+    // once the watch has seen a click since it started (Wine.h).
     INPUT events[3]{};
     for (INPUT& input : events) {
         input.type = INPUT_MOUSE;
@@ -72,7 +73,7 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     events[0].mi.dwFlags = at;
     events[1].mi.dwFlags = at | down;
     events[2].mi.dwFlags = at | up;
-    const UINT motions = win::runsUnderWine() ? 1 : 0;
+    const UINT motions = win::runsUnderWine() && !clickedSinceWatchStart_ ? 1 : 0;
     INPUT* const inputs = events + 1 - motions;
     const UINT count = 2 + motions;
     // Windows says how many events it took: none on a secure desktop or a locked
@@ -85,6 +86,7 @@ bool Win32Platform::leftClickAt(std::int32_t x, std::int32_t y) {
     // The press alone went in: the button would stay down for the whole system, and the
     // person's mouse would drag until the tool's next click. Its release, on its own.
     if (taken == count - 1) send(&events[2], 1);
+    if (taken == count) clickedSinceWatchStart_ = true;
     return taken == count;
 }
 
@@ -119,6 +121,7 @@ bool Win32Platform::watchHand(bool on) {
     const auto ownInput = win::runsUnderWine() ? win::MouseWatch::OwnInput::hookStepsAside
                                      : win::MouseWatch::OwnInput::throughTheHook;
     if (watch->start(window, win::handInputMessage, ownInput)) mouseWatch_ = std::move(watch);
+    clickedSinceWatchStart_ = false;
     return mouseWatch_ != nullptr;
 }
 

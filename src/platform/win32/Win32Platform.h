@@ -118,6 +118,7 @@ private:
     std::unique_ptr<win::MouseWatch> mouseWatch_;  // while auto-clicking runs
     DisplayMap display_;  // read again after a display change and at every F4
     std::uint64_t watchStartTriedMs_ = 0;          // the last try to start a refused watch
+    bool clickedSinceWatchStart_ = false;          // under Wine: the first click moves first (Wine.h)
     bool monitorsKnown_ = false;
     bool fineTimer_ = false;
     void* hotkeyWindow_ = nullptr;  // where F4 is registered, under hotkeyId_

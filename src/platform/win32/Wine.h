@@ -5,9 +5,9 @@
 //   - the mouse watch's hook steps aside for the tool's own clicks (MouseWatch::OwnInput).
 //   - the fatal error box is made topmost by a hook as it opens, since Wine ignores
 //     MB_TOPMOST (FatalBox.cpp).
-//   - a click's press and release come after a motion of their own to the same place
-//     (Input.cpp): once the mouse watch has been stopped and started again, Wine 8 may
-//     deliver the first press that carries its own motion where the pointer was.
+//   - the first click after the mouse watch starts: its press and release come after a
+//     motion of their own to the same place (Input.cpp). Once the watch has been stopped
+//     and started again, Wine 8 delivered that press where the pointer was.
 
 namespace win {
 
