@@ -277,25 +277,22 @@ void Win32Controls::setDisabled(Control control, bool disabled) {
     if (child) EnableWindow(child, disabled ? FALSE : TRUE);
 }
 
-void Win32Controls::setTimer(std::int32_t period) {
-    HWND window = asHwnd(window_);
-    if (!window) return;
-    // SetTimer with the same identifier replaces the schedule. Windows raises periods
-    // below USER_TIMER_MINIMUM (10 ms) to that minimum.
-    if (period > 0)
-        SetTimer(window, autoClickTimerId, static_cast<UINT>(period), nullptr);
+namespace {
+// SetTimer with the same identifier replaces the schedule; 0 or less kills the timer.
+// Windows raises periods below USER_TIMER_MINIMUM (10 ms) to that minimum.
+void schedule(WindowHandle window, UINT_PTR timer, std::int32_t ms) {
+    HWND hwnd = asHwnd(window);
+    if (!hwnd) return;
+    if (ms > 0)
+        SetTimer(hwnd, timer, static_cast<UINT>(ms), nullptr);
     else
-        KillTimer(window, autoClickTimerId);
+        KillTimer(hwnd, timer);
 }
+}  // namespace
 
-void Win32Controls::setWakeTimer(std::int32_t delay) {
-    HWND window = asHwnd(window_);
-    if (!window) return;
-    if (delay > 0)
-        SetTimer(window, wakeTimerId, static_cast<UINT>(delay), nullptr);
-    else
-        KillTimer(window, wakeTimerId);
-}
+void Win32Controls::setTimer(std::int32_t period) { schedule(window_, autoClickTimerId, period); }
+
+void Win32Controls::setWakeTimer(std::int32_t delay) { schedule(window_, wakeTimerId, delay); }
 
 void Win32Controls::setCaption(const std::string& utf8) {
     HWND window = asHwnd(window_);
