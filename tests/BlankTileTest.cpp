@@ -120,30 +120,31 @@ TEST(BlankTile, TheToolCutsTheSameBytes) {
 }
 
 // 80 bytes is a picture, 79 a blank, whichever comes first on the board. Every other
-// cell holds noise, which is never blank.
+// cell holds noise, which is never blank. A picture that is the blank's ground with a few
+// dots over it is no tile either: most of its pixels are the blank's.
 TEST(BlankTile, EightyBytesIsAPictureSeventyNineABlank) {
     struct Case {
         const char* first;   // at (3, 2)
         const char* second;  // at (5, 7)
         const char* blank;   // the blank learned, or nullptr
+        bool firstNoTile, secondNoTile;
     };
     const Case cases[] = {
-        {"three dots, 80 bytes", "two dots, 79 bytes", "two dots, 79 bytes"},
-        {"two dots, 79 bytes", "three dots, 80 bytes", "two dots, 79 bytes"},
-        {"three dots, 80 bytes", "rings of six colours", nullptr},
-        {"two colours, left and right", "two dots, 79 bytes", "two colours, left and right"},  // the first is kept
+        {"three dots, 80 bytes", "two dots, 79 bytes", "two dots, 79 bytes", true, true},
+        {"two dots, 79 bytes", "three dots, 80 bytes", "two dots, 79 bytes", true, true},
+        {"three dots, 80 bytes", "rings of six colours", nullptr, false, false},
+        // One cell each: the first is kept. Half of the other's pixels are not more than half.
+        {"two colours, left and right", "two dots, 79 bytes", "two colours, left and right", true, false},
     };
     for (const Case& c : cases) {
         AppState state;
         state.reading.screenImage.loadBmp(captureWith({{{3, 2}, tileOf(c.first)}, {{5, 7}, tileOf(c.second)}}));
         classifyBoard(state.reading);
-        const bool firstBlank = c.blank && std::string(c.blank) == c.first;
-        const bool secondBlank = c.blank && std::string(c.blank) == c.second;
-        EXPECT_EQ(state.reading.board.cellAt(cellNumber(3, 2)).kind == 0, firstBlank) << c.first << " / " << c.second;
-        EXPECT_EQ(state.reading.board.cellAt(cellNumber(5, 7)).kind == 0, secondBlank) << c.first << " / " << c.second;
+        EXPECT_EQ(state.reading.board.cellAt(cellNumber(3, 2)).kind == 0, c.firstNoTile) << c.first << " / " << c.second;
+        EXPECT_EQ(state.reading.board.cellAt(cellNumber(5, 7)).kind == 0, c.secondNoTile) << c.first << " / " << c.second;
         EXPECT_EQ(state.reading.blankPattern, c.blank ? tileBmp(tileOf(c.blank)) : ByteBuffer{}) << c.first << " / " << c.second;
         int blanks = 0;
         for (int n = 1; n <= 209; ++n) blanks += state.reading.board.cellAt(n).kind == 0;
-        EXPECT_EQ(blanks, firstBlank || secondBlank ? 1 : 0) << c.first << " / " << c.second;
+        EXPECT_EQ(blanks, c.firstNoTile + c.secondNoTile) << c.first << " / " << c.second;
     }
 }

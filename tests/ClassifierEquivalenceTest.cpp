@@ -3,6 +3,7 @@
 // leaves: the same kinds, images, blank pattern and kind counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "control/ReadGame.h"
@@ -42,19 +43,57 @@ void plainAssignKind(AppState& state, std::int32_t n, const ByteBuffer& image) {
     cell.image = image;
 }
 
+// The tile image cut pixel by pixel, nothing learned from it.
+ByteBuffer plainCut(const AppState& state, std::int32_t column, std::int32_t row) {
+    Bitmap tile;
+    tile.create(facts::pictureWidth, facts::pictureHeight, state.reading.screenImage.bitDepth());
+    const std::int32_t x0 = facts::pictureLeft(column), y0 = facts::pictureTop(row);
+    for (std::int32_t j = 0; j < facts::pictureHeight; ++j)
+        for (std::int32_t i = 0; i < facts::pictureWidth; ++i)
+            tile.setPixel(i, j, state.reading.screenImage.getPixel(x0 + i, y0 + j));
+    return tile.toBmp();
+}
+
+// More than half of the pixels of one image are the other's.
+bool plainMostlyBlank(const ByteBuffer& image, const ByteBuffer& blank) {
+    Bitmap a, b;
+    if (!a.loadBmp(image) || !b.loadBmp(blank) || a.width() != b.width() || a.height() != b.height()) return false;
+    int same = 0;
+    for (int j = 0; j < a.height(); ++j)
+        for (int i = 0; i < a.width(); ++i) same += a.getPixel(i, j) == b.getPixel(i, j);
+    return 2 * same > a.width() * a.height();
+}
+
+// Unless it is known, the blank is the image that compresses below 80 bytes and that most
+// cells show (the first in reading order among equals). A cell holds no tile when its image
+// is the blank, or the blank with something over less than half of it; every other cell
+// takes the kind of the first earlier cell with an equal image, or a new one.
 void plainClassifyBoard(AppState& state) {
+    std::vector<ByteBuffer> images(Board::cellCount + 1);
     for (std::int32_t r = 1; r <= Board::rows; ++r)
-        for (std::int32_t c = 1; c <= Board::columns; ++c) {
-            const std::int32_t n = cellNumber(c, r);
-            ByteBuffer image = plainTileImage(state, c, r);
-            if (image != state.reading.blankPattern) {
-                plainAssignKind(state, n, image);
-            } else {
-                Cell& cell = state.reading.board.cellAt(n);
-                cell.kind = 0;
-                cell.image = std::move(image);
+        for (std::int32_t c = 1; c <= Board::columns; ++c) images[cellNumber(c, r)] = plainCut(state, c, r);
+    if (state.reading.blankPattern.empty()) {
+        int best = 0, bestCount = 0;
+        for (int n = 1; n <= Board::cellCount; ++n) {
+            if (compressData(images[n]).size() >= 80) continue;
+            const int count = static_cast<int>(std::count(images.begin() + 1, images.end(), images[n]));
+            if (count > bestCount) {
+                best = n;
+                bestCount = count;
             }
         }
+        if (best) state.reading.blankPattern = images[best];
+    }
+    for (int n = 1; n <= Board::cellCount; ++n) {
+        const ByteBuffer& image = images[n];
+        if (image != state.reading.blankPattern && !plainMostlyBlank(image, state.reading.blankPattern)) {
+            plainAssignKind(state, n, image);
+        } else {
+            Cell& cell = state.reading.board.cellAt(n);
+            cell.kind = 0;
+            cell.image = image;
+        }
+    }
 }
 
 ::testing::AssertionResult sameOutcome(const AppState& plain, const AppState& fast) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "FakeGame.h"
 #include "Harness.h"
 #include "control/ControlWindow.h"
 
@@ -22,17 +23,32 @@ constexpr const char* hidden = "游戏窗口不可见";
 // corner at (100, 50) they are clicked at (129, 247) and (160, 247).
 int onePair(int c, int r) { return r == 1 && c <= 2 ? 1 : 0; }
 
-struct Playing : Harness {
-    // Started by F4 at a pace of 50 ms, with the game at (100, 50), 800 x 600.
-    Playing() {
-        openGame(onePair, 100, 50);
-        writeEditText(state, Control::paceBox, "50");
-        fake.pressF4();
-    }
+// What the tests look at once started.
+struct Started : Harness {
     bool pairStays() { return state.reading.board.cellAt(1).kind == 1 && state.reading.board.cellAt(2).kind == 1; }
     bool locked(bool value) {
         return fake.disabled[Control::fastestButton] == value && fake.disabled[Control::secondsBox] == value &&
                fake.disabled[Control::paceBox] == value && fake.disabled[Control::paceSlider] == value;
+    }
+};
+
+struct Playing : Started {
+    // Started by F4 at a pace of 50 ms, with the game at (100, 50), 800 x 600.
+    Playing() {
+        openGame(onePair, 100, 50);
+        writeEditText(state, Control::paceBox, "50");
+        f4();
+    }
+};
+
+// The same start on a game that takes the pair: the reading 300 ms after it finds the
+// board cleared, and the auto stop comes.
+struct PlayingAGame : Started {
+    FakeGame play;
+    PlayingAGame() : play(fake, onePair) {
+        game = play.window;
+        writeEditText(state, Control::paceBox, "50");
+        f4();
     }
 };
 
@@ -131,7 +147,7 @@ TEST(GameView, ClicksOnlyWhereTheyReachTheGame) {
 }
 
 TEST(GameView, CoveredPausesWithOneCaptionThenResumesByItself) {
-    Playing p;
+    PlayingAGame p;
     const int writes = p.fake.captionWrites;
     const WindowHandle cover = p.fake.addWindow("chat", {100, 200, 900, 300});
     p.fake.advance(500);  // ten ticks
@@ -145,11 +161,12 @@ TEST(GameView, CoveredPausesWithOneCaptionThenResumesByItself) {
     ASSERT_EQ(p.fake.clicks.size(), 2u);
     EXPECT_EQ(p.fake.caption, started);
     EXPECT_EQ(p.fake.captionWrites, writes + 2);
-    // No pair left: one more look at the game 300 ms on; it shows what F4 read, so it is
-    // looked at for three seconds more, then the auto stop.
-    p.fake.advance(3350);
+    EXPECT_EQ(p.play.tilesLeft(), 0);
+    // No pair left: one more look at the game 300 ms on finds the board cleared: the auto stop.
+    p.fake.advance(350);
     EXPECT_EQ(p.fake.caption, stopped);
     EXPECT_TRUE(p.locked(false));
+    EXPECT_EQ(p.fake.clicks.size(), 2u);
 }
 
 TEST(GameView, ClosedGameStopsWithoutAClick) {
@@ -178,15 +195,16 @@ TEST(GameView, ClicksFollowTheGameWhereverItMoves) {
 }
 
 TEST(GameView, MinimisedThenRestoredFinishesByItself) {
-    Playing p;
+    PlayingAGame p;
     p.fake.windowOf(p.game).minimised = true;
     p.fake.advance(300);
     EXPECT_TRUE(p.fake.clicks.empty());
     EXPECT_EQ(p.fake.caption, invisible);
     p.fake.windowOf(p.game).minimised = false;
-    p.fake.advance(3400);
+    p.fake.advance(400);
     EXPECT_EQ(p.fake.clicks.size(), 2u);
-    EXPECT_EQ(p.fake.caption, stopped);  // the pair, then the looks at the game, then the auto stop
+    EXPECT_EQ(p.play.tilesLeft(), 0);
+    EXPECT_EQ(p.fake.caption, stopped);  // the pair, then the look at the game, then the auto stop
 }
 
 // The test button runs the timer without F4: with no game window captured, nothing is
@@ -206,7 +224,7 @@ TEST(GameView, F4WithAMinimisedGameCapturesNothingAndDoesNotStart) {
     Harness h;
     const WindowHandle game = h.openGame(onePair, 100, 50);
     h.fake.windowOf(game).minimised = true;
-    h.fake.pressF4();
+    h.f4();
     EXPECT_EQ(h.fake.caption, hidden);
     EXPECT_EQ(timerPeriod(h.state), 0);
     EXPECT_FALSE(h.fake.disabled[Control::fastestButton]);
@@ -215,10 +233,10 @@ TEST(GameView, F4WithAMinimisedGameCapturesNothingAndDoesNotStart) {
     EXPECT_EQ(h.state.reading.screenImage.bitDepth(), -1);
 
     h.fake.windowOf(game).minimised = false;
-    h.fake.pressF4();
+    h.f4();
     EXPECT_EQ(h.fake.caption, started);
     h.fake.windowOf(game).minimised = true;
-    h.fake.pressF4();  // F4 stops, whatever the game does
+    h.f4();  // F4 stops, whatever the game does
     EXPECT_EQ(h.fake.caption, stopped);
     EXPECT_EQ(timerPeriod(h.state), 0);
     EXPECT_FALSE(h.fake.disabled[Control::paceSlider]);
@@ -231,7 +249,7 @@ TEST(GameView, AStopWhilePausedForgetsThePause) {
     const WindowHandle cover = p.fake.addWindow("chat", {100, 200, 900, 300});
     p.fake.advance(50);
     EXPECT_EQ(p.fake.caption, covered);
-    p.fake.pressF4();
+    p.f4();
     EXPECT_EQ(p.fake.caption, stopped);
     p.fake.closeWindow(cover);
     p.fake.click(Control::testButton);

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "control/AppState.h"
+#include "control/BetweenReadings.h"
+#include "control/ControlWindow.h"
 #include "CaptureBuilder.h"
 #include "GameFacts.h"
 #include "platform/fake/FakePlatform.h"
@@ -39,6 +41,22 @@ struct Harness {
         state.platform = &fake;
         state.controls = fake.createControlWindow();
         onWindowCreated(state);
+    }
+
+    // F4 as the person presses it; one that starts also waits the short while in which the
+    // start reads a still game (it waits for two captures that agree). It stops right after
+    // the wake-up that took the reading, before a tick due at that moment.
+    void f4() {
+        fake.pressF4();
+        for (int wakes = 0; timerPeriod(state) != 0 && state.between.phase == Phase::starting && wakes < 40; ++wakes) {
+            const double at = fake.wakeAt;
+            if (at < 0) break;
+            fake.advance(std::max(0.0, at - fake.clockMs - 0.5));
+            if (fake.wakeAt != at) continue;  // a tick moved it
+            fake.clockMs = at;
+            fake.wakeAt = -1;
+            onWake(state);
+        }
     }
 
     // A game window at (left, top), 800 x 600, showing kindAt(column, row) (0: blank).

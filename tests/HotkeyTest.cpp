@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeGame.h"
 #include "Harness.h"
 #include "control/ControlWindow.h"
 
@@ -46,7 +47,7 @@ TEST(Hotkey, RegistrationTakenElsewhereLeavesF4Dead) {
 TEST(Hotkey, StartThenStop) {
     Harness h;
     h.openGame(twoPairs, 100, 50);
-    h.fake.pressF4();
+    h.f4();
     EXPECT_EQ(h.state.game.targetRect, (Rect{100, 50, 900, 650}));
     EXPECT_EQ(timerPeriod(h.state), 1000);
     EXPECT_TRUE(controlsDisabled(h, true));
@@ -60,7 +61,7 @@ TEST(Hotkey, StartThenStop) {
     EXPECT_EQ(h.fake.clicks[0].y, 247);
     EXPECT_EQ(h.state.reading.board.cellAt(1).kind, 0);
 
-    h.fake.pressF4();  // captures and classifies first: the game still shows the pair
+    h.f4();  // captures and classifies first: the game still shows the pair
     EXPECT_EQ(h.state.reading.board.cellAt(1).kind, 1);
     EXPECT_TRUE(controlsDisabled(h, false));
     EXPECT_EQ(h.fake.caption, text::stoppedCaption);
@@ -73,7 +74,7 @@ TEST(Hotkey, PeriodComesFromThePaceText) {
     Harness h;
     h.openGame(twoPairs);
     h.fake.click(Control::fastestButton);
-    h.fake.pressF4();
+    h.f4();
     EXPECT_EQ(timerPeriod(h.state), 1);
 }
 
@@ -84,7 +85,7 @@ TEST(Hotkey, NoStartWithoutAPositivePace) {
         h.openGame(twoPairs);
         writeEditText(h.state, Control::paceBox, pace);
         for (int press = 0; press < 2; ++press) {
-            h.fake.pressF4();
+            h.f4();
             EXPECT_EQ(timerPeriod(h.state), 0) << pace;
             EXPECT_TRUE(controlsDisabled(h, false)) << pace;
             EXPECT_EQ(h.fake.caption, text::stoppedCaption) << pace;
@@ -97,7 +98,7 @@ TEST(Hotkey, NoStartWithoutAPositivePace) {
 // Without the game window nothing starts and nothing is clicked; a running tool still stops.
 TEST(Hotkey, NoStartWithoutTheGameWindow) {
     Harness h;
-    h.fake.pressF4();
+    h.f4();
     EXPECT_EQ(h.state.game.targetWindow, nullptr);
     EXPECT_EQ(h.fake.caption, text::gameNotFoundCaption);
     EXPECT_EQ(timerPeriod(h.state), 0);
@@ -106,10 +107,10 @@ TEST(Hotkey, NoStartWithoutTheGameWindow) {
     EXPECT_TRUE(h.fake.clicks.empty());
 
     const WindowHandle game = h.openGame(twoPairs);
-    h.fake.pressF4();
+    h.f4();
     EXPECT_EQ(h.fake.caption, text::startedCaption);
     h.fake.closeWindow(game);
-    h.fake.pressF4();
+    h.f4();
     EXPECT_EQ(h.fake.caption, text::stoppedCaption);
     EXPECT_EQ(timerPeriod(h.state), 0);
     EXPECT_TRUE(controlsDisabled(h, false));
@@ -119,14 +120,16 @@ TEST(Hotkey, NoStartWithoutTheGameWindow) {
 // the game's own blanks must still read as blank afterwards.
 TEST(Hotkey, NoBlankIsLearnedWithoutTheGameWindow) {
     Harness h;
-    h.fake.pressF4();
+    h.f4();
     EXPECT_TRUE(h.state.reading.blankPattern.empty());
     EXPECT_EQ(h.state.reading.screenImage.bitDepth(), -1);
-    h.openGame(twoPairs);
+    FakeGame play(h.fake, twoPairs);
     h.fake.click(Control::fastestButton);
-    h.fake.pressF4();
+    h.f4();
     h.fake.advance(3500);
     EXPECT_EQ(h.fake.clicks.size(), 4u);  // the two pairs, and no blank position
+    EXPECT_EQ(play.clicksOnEmptyCells(0), 0);
+    EXPECT_EQ(play.tilesLeft(), 0);
     EXPECT_EQ(h.fake.caption, text::stoppedCaption);
 }
 
@@ -143,22 +146,23 @@ TEST(Hotkey, TheTimerPeriodDecidesWhatF4Does) {
     Harness h;
     h.openGame(twoPairs);
     h.fake.click(Control::testButton);  // the test button runs the timer without a start
-    h.fake.pressF4();
+    h.f4();
     EXPECT_EQ(h.fake.caption, text::stoppedCaption);
     EXPECT_EQ(timerPeriod(h.state), 0);
 }
 
 TEST(Hotkey, AfterTheAutoStopTheNextStartTakesTheNewPace) {
     Harness h;
-    h.openGame(twoPairs);
+    FakeGame play(h.fake, twoPairs);
     h.fake.click(Control::fastestButton);
-    h.fake.pressF4();
-    h.fake.advance(3500);  // both pairs, the looks at the game (which shows them still), then the stop
+    h.f4();
+    h.fake.advance(3500);  // both pairs, the look at the game (which shows the board cleared), then the stop
     EXPECT_EQ(h.fake.clicks.size(), 4u);
     EXPECT_EQ(h.fake.caption, text::stoppedCaption);
     EXPECT_TRUE(controlsDisabled(h, false));
     h.fake.moveSlider(250);
-    h.fake.pressF4();  // the game (unchanged here) shows both pairs again
+    play.show(twoPairs);  // the next round
+    h.f4();
     EXPECT_EQ(timerPeriod(h.state), 250);
     EXPECT_EQ(h.fake.caption, text::startedCaption);
 }
@@ -166,10 +170,10 @@ TEST(Hotkey, AfterTheAutoStopTheNextStartTakesTheNewPace) {
 TEST(Hotkey, StartsFollowTheGameWindow) {
     Harness h;
     const WindowHandle game = h.openGame(twoPairs, 100, 50);
-    h.fake.pressF4();
-    h.fake.pressF4();
+    h.f4();
+    h.f4();
     h.fake.windowOf(game).rect = {300, 200, 1100, 800};
-    h.fake.pressF4();
+    h.f4();
     h.fake.advance(1000);
     ASSERT_EQ(h.fake.clicks.size(), 2u);
     EXPECT_EQ(h.fake.clicks[0].x, 329);
@@ -180,25 +184,28 @@ TEST(Hotkey, StartsFollowTheGameWindow) {
 // is) learns nothing from it: at the next F4 on the board the blank is learned there.
 TEST(Hotkey, F4OnAPictureWithoutABoardTeachesNoBlank) {
     Harness h;
+    // Three pairs side by side in row 1, behind the flat picture until the game draws them.
+    FakeGame play(h.fake, [](int c, int r) { return r == 1 && c <= 6 ? (c + 1) / 2 : 0; });
+    h.game = play.window;
     Bitmap flat;
     flat.create(800, 600, 24);
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) flat.setPixel(x, y, 0x00A0B0C0);
-    h.game = h.fake.addWindow(facts::caption, Rect{100, 50, 900, 650}, flat);
+    h.fake.windowOf(h.game).pixels = flat;
     writeEditText(h.state, Control::paceBox, "20");
-    h.fake.pressF4();
+    h.f4();
     h.fake.advance(1000);
     ASSERT_EQ(h.fake.caption, text::stoppedCaption);
     ASSERT_TRUE(h.fake.clicks.empty());
-    // Three pairs side by side in row 1.
-    h.fake.windowOf(h.game).pixels = captureImage(800, 600, [](int c, int r) { return r == 1 && c <= 6 ? (c + 1) / 2 : 0; });
-    h.fake.pressF4();
+    play.draw();
+    h.f4();
     h.fake.advance(1000);
     ASSERT_EQ(h.fake.clicks.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(h.fake.clicks[i].y, 50 + 34 * 1 + 163) << i;  // row 1
         EXPECT_EQ(h.fake.clicks[i].x, 100 + 31 * static_cast<int>(i + 1) - 2) << i;  // columns 1 to 6 in order
     }
+    EXPECT_EQ(play.tilesLeft(), 0);
 }
 
 // A window over the board at F4 (another program's, or the tool's own): its picture is no
@@ -224,10 +231,12 @@ TEST(Hotkey, F4OnACoveredBoardReadsNothing) {
     };
     for (const Case& c : cases) {
         Harness h;
-        h.openGame(threePairs, 100, 50);
+        FakeGame play(h.fake, threePairs);
+        h.game = play.window;
         writeEditText(h.state, Control::paceBox, "50");
+        h.fake.checked = false;  // no auto stop once the board is cleared: F4 is what stops it
         const auto uncover = c.cover(h);
-        h.fake.pressF4();
+        h.f4();
         EXPECT_EQ(h.fake.caption, "游戏窗口被遮挡") << c.what;
         EXPECT_EQ(timerPeriod(h.state), 0) << c.what;
         EXPECT_TRUE(paceControlsLocked(h.fake, false)) << c.what;
@@ -237,17 +246,18 @@ TEST(Hotkey, F4OnACoveredBoardReadsNothing) {
         EXPECT_TRUE(h.fake.clicks.empty()) << c.what;
 
         uncover();
-        h.fake.pressF4();
+        h.f4();
         EXPECT_EQ(h.fake.caption, text::startedCaption) << c.what;
-        h.fake.advance(160);
+        h.fake.advance(1000);  // the pairs, with the game read again after the first
         ASSERT_EQ(h.fake.clicks.size(), 6u) << c.what;
+        EXPECT_EQ(play.tilesLeft(), 0) << c.what;
         for (std::size_t i = 0; i < 6; ++i)
             EXPECT_EQ(h.fake.clicks[i].x, 100 + 31 * static_cast<int>(i + 1) - 2) << c.what;
 
         // Covered while it runs: F4 stops it, and reads nothing.
         const auto uncoverAgain = c.cover(h);
         const int captures = h.fake.captures;
-        h.fake.pressF4();
+        h.f4();
         EXPECT_EQ(timerPeriod(h.state), 0) << c.what;
         EXPECT_EQ(h.fake.caption, text::stoppedCaption) << c.what;
         EXPECT_EQ(h.fake.captures, captures) << c.what;

@@ -49,7 +49,8 @@ struct Learning : Harness {
 
 TEST(LearnRule, AGameThatJoinsRoundTheOutsideIsPlayedSoForTheRestOfTheRun) {
     Learning g(true);
-    g.fake.pressF4();
+    g.f4();
+    const int startCaptures = g.fake.captures + 1;  // and the look again before the first pair
     g.fake.advance(400);
     // The inside pair first, though later in scan order; the game read again 300 ms on;
     // then the trial, and nothing more before the game was read again.
@@ -57,7 +58,7 @@ TEST(LearnRule, AGameThatJoinsRoundTheOutsideIsPlayedSoForTheRestOfTheRun) {
     EXPECT_EQ(g.clicked(0), (CellPoint{5, 6}));
     EXPECT_EQ(g.clicked(2), (CellPoint{1, 1}));
     EXPECT_EQ(g.clicked(3), (CellPoint{19, 1}));
-    EXPECT_EQ(g.fake.captures, 2);
+    EXPECT_EQ(g.fake.captures, startCaptures + 1);
     g.fake.advance(5000);
     // Read 300 ms after the trial: the pair is gone, and the other one round the outside is
     // clicked at once, without a second trial.
@@ -66,7 +67,7 @@ TEST(LearnRule, AGameThatJoinsRoundTheOutsideIsPlayedSoForTheRestOfTheRun) {
     EXPECT_EQ(g.fake.caption, stopped);
     // A later F4, on a new board: the rule is known, the pair is clicked in the first tick.
     g.play.show([](int c, int r) { return (c == 1 || c == 19) && r == 1 ? 5 : r == 2 ? 40 + c : 0; });
-    g.fake.pressF4();
+    g.f4();
     const std::size_t before = g.fake.clicks.size();
     g.fake.advance(20);
     EXPECT_EQ(g.fake.clicks.size(), before + 2);
@@ -76,7 +77,7 @@ TEST(LearnRule, AGameThatJoinsRoundTheOutsideIsPlayedSoForTheRestOfTheRun) {
 TEST(LearnRule, OneRefusalTeachesNothingTheNextTrialDecides) {
     Learning g(true);
     g.play.dropped = {3};  // the game loses the trial's first click
-    g.fake.pressF4();
+    g.f4();
     g.fake.advance(5000);
     EXPECT_EQ(g.clicksOn(19, 1), 2);   // tried twice
     EXPECT_EQ(g.clicksOn(1, 11), 1);   // then the ring rule: the other pair without a trial
@@ -86,7 +87,7 @@ TEST(LearnRule, OneRefusalTeachesNothingTheNextTrialDecides) {
 
 TEST(LearnRule, AGameThatNeverJoinsRoundTheOutsideGetsTwoRefusedPairsPerRunOfTheProgram) {
     Learning g(false);
-    g.fake.pressF4();
+    g.f4();
     g.fake.advance(10000);
     EXPECT_EQ(g.fake.caption, stopped);
     EXPECT_EQ(g.clicksOn(19, 1), 2);
@@ -94,7 +95,7 @@ TEST(LearnRule, AGameThatNeverJoinsRoundTheOutsideGetsTwoRefusedPairsPerRunOfThe
     EXPECT_EQ(g.play.tilesLeft(), 76);  // only the inside pair went
     // Later F4s try nothing more.
     for (int press = 0; press < 2; ++press) {
-        g.fake.pressF4();
+        g.f4();
         g.fake.advance(10000);
         EXPECT_EQ(g.fake.caption, stopped);
     }
@@ -104,19 +105,26 @@ TEST(LearnRule, AGameThatNeverJoinsRoundTheOutsideGetsTwoRefusedPairsPerRunOfThe
 
 TEST(LearnRule, TheTrialWaitsForThePersonAsAnyPairDoes) {
     Learning g(true);
-    g.fake.pressF4();
-    g.fake.advance(30);  // the inside pair at 20
+    g.f4();  // the game read: the inside pair at the tick that follows
+    const int startCaptures = g.fake.captures + 1;  // and the look again before the first pair
+    const double start = g.fake.clockMs;
+    g.fake.advance(30);
+    ASSERT_EQ(g.fake.clicks.size(), 2u);
     g.fake.mouse(HandInput::Kind::motion, 700, 500);
     g.fake.advance(500);
     EXPECT_EQ(g.fake.clicks.size(), 2u);
     EXPECT_EQ(g.fake.caption, handCaption);
-    g.fake.advance(520);  // the mouse still for a second since 30
+    EXPECT_EQ(g.fake.captures, startCaptures);  // the reading before the trial waits too
+    // The mouse still for a second since the motion; the wake-ups look every 100 ms meanwhile.
+    g.fake.advance(start + 30 + 1000 - g.fake.clockMs - 1);
+    EXPECT_EQ(g.clicksOn(19, 1), 0);
+    g.fake.advance(120);
     ASSERT_EQ(g.clicksOn(19, 1), 1);
-    EXPECT_EQ(g.fake.captures, 2);  // F4's, and the reading before the trial
+    EXPECT_EQ(g.fake.captures, startCaptures + 1);  // the reading before the trial
     // The reading after the trial, only 300 ms after its last click.
     const double trialAt = g.fake.clicks.back().timeMs;
     g.fake.advance(trialAt + 299 - g.fake.clockMs);
-    EXPECT_EQ(g.fake.captures, 2);
+    EXPECT_EQ(g.fake.captures, startCaptures + 1);
     g.fake.advance(40);
-    EXPECT_EQ(g.fake.captures, 3);
+    EXPECT_EQ(g.fake.captures, startCaptures + 2);
 }

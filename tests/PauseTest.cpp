@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "FakeGame.h"
 #include "Harness.h"
 #include "control/ControlWindow.h"
 
@@ -23,12 +24,15 @@ int threePairs(int c, int r) { return r == 1 && c <= 6 ? (c + 1) / 2 : 0; }
 int clickX(int column) { return 100 + 31 * column - 2; }
 constexpr int clickY = 247;
 
-// Started by F4 at the virtual time 0, at a pace of 50 ms: ticks at 50, 100, 150, ...
+// Started by F4 at the virtual time 0, at a pace of 50 ms: ticks at 50, 100, 150, ... The
+// game, still, is read at 300; the first pair is clicked at the tick at 300, and the game
+// (which takes it) is read again 300 ms after its last click, before the next pair.
 struct Playing : Harness {
-    Playing() {
-        openGame(threePairs, 100, 50);
+    FakeGame play;
+    Playing() : play(fake, threePairs) {
+        game = play.window;
         writeEditText(state, Control::paceBox, "50");
-        fake.pressF4();
+        f4();
     }
     void at(double ms) { fake.advance(ms - fake.clockMs); }
     int pairsClicked() const { return static_cast<int>(fake.clicks.size()) / 2; }
@@ -36,11 +40,11 @@ struct Playing : Harness {
 
 }  // namespace
 
-// What the mouse does before the first tick, and whether that tick clicks.
+// What the mouse does after the first pair, and whether the next is clicked.
 TEST(Pause, OnlyThePersonsOwnInputPausesTheClicking) {
     struct Case {
         const char* what;
-        std::function<void(Playing&)> act;  // from the time 50, after the first pair
+        std::function<void(Playing&)> act;  // from the time 300, after the first pair
         bool pauses;
     };
     const Case cases[] = {
@@ -81,10 +85,10 @@ TEST(Pause, OnlyThePersonsOwnInputPausesTheClicking) {
     };
     for (const Case& c : cases) {
         Playing p;
-        p.at(50);
+        p.at(300);
         ASSERT_EQ(p.pairsClicked(), 1) << c.what;
         c.act(p);
-        p.at(p.fake.clockMs + 50);  // the next tick
+        p.at(p.fake.clockMs + 350);  // the reading 300 ms after the pair's last click, and the next tick
         if (c.pauses) {
             EXPECT_EQ(p.pairsClicked(), 1) << c.what;
             EXPECT_EQ(p.fake.caption, handCaption) << c.what;
@@ -101,23 +105,22 @@ TEST(Pause, OnlyThePersonsOwnInputPausesTheClicking) {
 TEST(Pause, ResumesByItselfOnceTheMouseIsStillForASecond) {
     Playing p;
     const int writes = p.fake.captionWrites;
-    p.at(10);
-    p.fake.mouse(Kind::motion, 500, 500);
-    p.at(400);
-    p.fake.mouse(Kind::motion, 510, 500);  // the last motion: still from 400 on
-    p.at(1399);
+    p.fake.mouse(Kind::motion, 500, 500);  // before the first tick, at 300
+    p.at(700);
+    p.fake.mouse(Kind::motion, 510, 500);  // the last motion: still from 700 on
+    p.at(1699);
     EXPECT_EQ(p.pairsClicked(), 0);
     EXPECT_EQ(p.fake.caption, handCaption);
-    p.at(1400);  // the tick at 1400: still for exactly one second
+    p.at(1700);  // the tick at 1700: still for exactly one second
     EXPECT_EQ(p.pairsClicked(), 1);
     EXPECT_EQ(p.fake.caption, started);
     EXPECT_EQ(p.fake.captionWrites, writes + 2);  // once to pause, once to resume
-    p.at(1550);
+    p.at(2100);  // the game read 300 ms after the pair, then the other two pairs at 2050 and 2100
     EXPECT_EQ(p.pairsClicked(), 3);
-    p.at(1850);  // 300 ms after the last click the game is read once more
-    EXPECT_EQ(p.fake.caption, started);  // it shows what F4 read: not taken, looked at again
-    p.at(4900);
-    EXPECT_EQ(p.fake.caption, stopped);  // three seconds on: the auto stop
+    EXPECT_EQ(p.play.tilesLeft(), 0);
+    EXPECT_EQ(p.fake.caption, started);
+    p.at(2450);  // 300 ms after the last click the game is read once more: cleared, the auto stop
+    EXPECT_EQ(p.fake.caption, stopped);
 }
 
 TEST(Pause, AButtonHeldKeepsItPausedUntilReleasedAndStill) {
@@ -156,17 +159,17 @@ TEST(Pause, AReleaseTheWatchMissedDoesNotKeepItPaused) {
 
 TEST(Pause, F4StopsAtOnceWhileThePersonMovesTheMouse) {
     Playing p;
-    p.at(10);
-    p.fake.mouse(Kind::motion, 500, 500);
-    p.at(100);
-    p.fake.pressF4();
+    p.fake.mouse(Kind::motion, 500, 500);  // before the first tick
+    p.at(400);
+    p.f4();
     EXPECT_EQ(p.fake.caption, stopped);
     EXPECT_EQ(timerPeriod(p.state), 0);
     EXPECT_FALSE(p.fake.handWatched);
     EXPECT_TRUE(paceControlsLocked(p.fake, false));
-    // The next start does not inherit the person's old motion.
-    p.fake.pressF4();
-    p.at(150);
+    // The next start does not inherit the person's old motion: the pair at the tick that
+    // follows its reading, 400 ms after that motion.
+    p.f4();
+    p.at(p.fake.clockMs + 10);
     EXPECT_EQ(p.pairsClicked(), 1);
     EXPECT_EQ(p.fake.caption, started);
 }
@@ -179,7 +182,7 @@ TEST(Pause, NoWatchWhileStopped) {
     h.fake.mouse(Kind::buttonDown, 500, 500);  // its release unseen too: no button seems held
     h.fake.mouse(Kind::buttonUp, 500, 500);
     writeEditText(h.state, Control::paceBox, "50");
-    h.fake.pressF4();
+    h.f4();
     EXPECT_TRUE(h.fake.handWatched);
     h.fake.advance(50);
     EXPECT_EQ(h.fake.clicks.size(), 2u);
@@ -200,7 +203,7 @@ TEST(Pause, AClickWindowsRefusedKeepsThePair) {
         Playing p;
         const int writes = p.fake.captionWrites;
         p.fake.clickAnswers = c.answers;
-        p.at(50);
+        p.at(300);
         EXPECT_EQ(static_cast<int>(p.fake.clicks.size()), c.clicksMade) << c.what;
         EXPECT_EQ(p.fake.refusedClicks, c.refused) << c.what;
         EXPECT_EQ(p.state.reading.board.cellAt(1).kind, 1) << c.what;  // both tiles stay
@@ -208,7 +211,7 @@ TEST(Pause, AClickWindowsRefusedKeepsThePair) {
         EXPECT_EQ(p.fake.caption, refusedCaption) << c.what;
         EXPECT_EQ(timerPeriod(p.state), 50) << c.what;
         // Windows takes clicks again: the next tick clicks the same pair.
-        p.at(100);
+        p.at(350);
         ASSERT_EQ(static_cast<int>(p.fake.clicks.size()), c.clicksMade + 2) << c.what;
         EXPECT_EQ(p.fake.clicks[static_cast<std::size_t>(c.clicksMade)].x, clickX(1)) << c.what;
         EXPECT_EQ(p.state.reading.board.cellAt(1).kind, 0) << c.what;
@@ -221,7 +224,7 @@ TEST(Pause, ARefusalThatLastsWritesTheCaptionOnce) {
     Playing p;
     const int writes = p.fake.captionWrites;
     p.fake.clickAnswers = {false, false, false, false, false};
-    p.at(250);  // five ticks, five refusals
+    p.at(500);  // five ticks from 300, five refusals
     EXPECT_EQ(p.fake.refusedClicks, 5);
     EXPECT_TRUE(p.fake.clicks.empty());
     EXPECT_EQ(p.fake.caption, refusedCaption);
@@ -232,10 +235,10 @@ TEST(Pause, ARefusalThatLastsWritesTheCaptionOnce) {
 TEST(Pause, ThePersonComesBeforeACover) {
     Playing p;
     p.fake.addWindow("chat", {100, 200, 900, 300});
-    p.at(50);
+    p.at(300);
     EXPECT_EQ(p.fake.caption, "游戏窗口被遮挡，暂停点击");
     p.fake.mouse(Kind::motion, 500, 500);
-    p.at(100);
+    p.at(350);
     EXPECT_EQ(p.fake.caption, handCaption);
     EXPECT_TRUE(p.fake.clicks.empty());
 }
@@ -257,11 +260,12 @@ TEST(Pause, F4OnAGameThatCannotBeReadStartsNothing) {
     };
     for (const Case& c : cases) {
         Harness h;
-        h.openGame(threePairs, 100, 50);
+        FakeGame play(h.fake, threePairs);
+        h.game = play.window;
         writeEditText(h.state, Control::paceBox, "50");
         FakePlatform::Window& game = h.fake.windowOf(h.game);
         c.spoil(game);
-        h.fake.pressF4();
+        h.f4();
         EXPECT_EQ(h.fake.caption, c.caption) << c.what;
         EXPECT_EQ(timerPeriod(h.state), 0) << c.what;
         EXPECT_TRUE(paceControlsLocked(h.fake, false)) << c.what;
@@ -272,11 +276,12 @@ TEST(Pause, F4OnAGameThatCannotBeReadStartsNothing) {
         EXPECT_TRUE(h.fake.clicks.empty()) << c.what;
 
         game = FakePlatform::Window{game.caption, game.rect, game.pixels};
-        h.fake.pressF4();
+        h.f4();
         EXPECT_EQ(h.fake.caption, started) << c.what;
         h.fake.advance(3500);
         ASSERT_EQ(h.fake.clicks.size(), 6u) << c.what;  // the three pairs, no blank among them
         for (int i = 0; i < 6; ++i) EXPECT_EQ(h.fake.clicks[static_cast<std::size_t>(i)].x, clickX(i + 1)) << c.what;
+        EXPECT_EQ(play.tilesLeft(), 0) << c.what;
         EXPECT_EQ(h.fake.caption, stopped) << c.what;
     }
 }

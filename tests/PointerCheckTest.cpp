@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "FakeGame.h"
 #include "Harness.h"
 #include "control/ControlWindow.h"
 
@@ -22,13 +23,18 @@ int threePairs(int c, int r) { return r == 1 && c <= 6 ? (c + 1) / 2 : 0; }
 int clickX(int column) { return 100 + 31 * column - 2; }
 constexpr int clickY = 247;
 
-// Started by F4 at the virtual time 0, at a pace of 50 ms: ticks at 50, 100, 150, ...
+// Started by F4 at the virtual time 0, at a pace of 50 ms: ticks at 50, 100, 150, ... The
+// game, still, is read at 300; the first pair is clicked at the tick at 300, its last click
+// at 310, and the game (which takes it) is read again at 610, before the next pair at 650.
 struct Playing : Harness {
-    explicit Playing(const std::function<void(FakePlatform&)>& before = {}) {
-        openGame(threePairs, 100, 50);
+    FakeGame play;
+    explicit Playing(const std::function<void(FakePlatform&)>& before = {},
+                     const std::function<int(int, int)>& board = threePairs)
+        : play(fake, board) {
+        game = play.window;
         writeEditText(state, Control::paceBox, "50");
         if (before) before(fake);
-        fake.pressF4();
+        f4();
     }
     void at(double ms) { fake.advance(ms - fake.clockMs); }
     int pairsClicked() const { return static_cast<int>(fake.clicks.size()) / 2; }
@@ -40,7 +46,7 @@ struct Playing : Harness {
 TEST(PointerCheck, ThePointerAgainstWhereTheToolLastKnewIt) {
     struct Case {
         const char* what;
-        std::function<void(FakePlatform&)> act;  // at 60, after the first pair at 50
+        std::function<void(FakePlatform&)> act;  // at 320, after the first pair at 300
         bool pauses;
         bool hookPutBack;  // the watch was blind: its hook is put back at once
     };
@@ -62,11 +68,11 @@ TEST(PointerCheck, ThePointerAgainstWhereTheToolLastKnewIt) {
     };
     for (const Case& c : cases) {
         Playing p;
-        p.at(50);
+        p.at(300);
         ASSERT_EQ(p.pairsClicked(), 1) << c.what;
-        p.at(60);
+        p.at(320);
         c.act(p.fake);
-        p.at(100);
+        p.at(650);  // checked before the reading at 610, and before the pair at 650
         EXPECT_EQ(p.pairsClicked(), c.pauses ? 1 : 2) << c.what;
         EXPECT_EQ(p.fake.caption, c.pauses ? handCaption : started) << c.what;
         EXPECT_EQ(p.fake.watchRenewals, c.hookPutBack ? 1 : 0) << c.what;
@@ -80,15 +86,22 @@ TEST(PointerCheck, ThePointerAgainstWhereTheToolLastKnewIt) {
 // pointer again, which is where it was at F4 until the watch reports a move; and the tool's
 // last click stays a known place however long ago it was.
 TEST(PointerCheck, TheStartAndTheLastClickStayKnownPlaces) {
-    Playing p;
-    p.at(100);
-    ASSERT_EQ(p.pairsClicked(), 2);  // the check at 100 found the pointer at the first pair's end
+    // Two lone tiles besides the three pairs: once the pairs are gone the game is stuck, and
+    // the tool looks at it every half second for three seconds.
+    Playing p({}, [](int c, int r) { return threePairs(c, r) + (r == 11 && (c == 1 || c == 19) ? 6 + c : 0); });
+    p.at(650);
+    ASSERT_EQ(p.pairsClicked(), 2);  // the checks at 610 and 650 found the pointer at the first pair's end
     p.fake.pointer = {640, 512};     // where F4 found it
-    p.at(150);
+    p.at(700);
     EXPECT_EQ(p.pairsClicked(), 3);
     EXPECT_EQ(p.fake.caption, started);
+    // The model out of pairs: read at 1010, 300 ms after the last click, then looked at
+    // every half second.
     p.fake.pointer = {clickX(6), clickY};  // the last click, 2.5 s on: beyond the echo time
-    p.at(2650);                            // the reading of the game, pointer checked first
+    p.at(3209);
+    const int captures = p.fake.captures;
+    p.at(3510);  // the look at 3510, pointer checked first
+    EXPECT_EQ(p.fake.captures, captures + 1);
     EXPECT_EQ(p.fake.watchRenewals, 0);
     EXPECT_NE(p.fake.caption, handCaption);
 }
@@ -132,7 +145,7 @@ TEST(PointerCheck, AnUnreportedButtonHeldPausesUntilReleasedAndStill) {
 // clicks leave it there: they never count as the person's.
 TEST(PointerCheck, TheToolsOwnClicksOnAScaledDisplayDoNotPauseIt) {
     Playing p([](FakePlatform& f) { f.scales = {150}; });
-    p.at(200);
+    p.at(700);
     EXPECT_EQ(p.pairsClicked(), 3);
     EXPECT_EQ(p.fake.pointer.x, 3 * clickX(6) / 2);  // where the last click left it
     EXPECT_EQ(p.fake.watchRenewals, 0);
@@ -141,14 +154,14 @@ TEST(PointerCheck, TheToolsOwnClicksOnAScaledDisplayDoNotPauseIt) {
 // Before a reading of the game too: a pointer moved unseen holds the reading back.
 TEST(PointerCheck, GuardsTheReadingOfTheGame) {
     Playing p;
-    p.at(150);
+    p.at(700);
     ASSERT_EQ(p.pairsClicked(), 3);
     const int captures = p.fake.captures;
     p.fake.pointer = {900, 800};
-    p.at(500);  // the reading is due 300 ms after the last click
+    p.at(1050);  // the reading is due 300 ms after the last click, at 1010
     EXPECT_EQ(p.fake.captures, captures);
     EXPECT_EQ(p.fake.caption, handCaption);
-    p.at(1500);
+    p.at(2100);
     EXPECT_EQ(p.fake.captures, captures + 1);
 }
 
@@ -156,23 +169,25 @@ TEST(PointerCheck, GuardsTheReadingOfTheGame) {
 TEST(PointerCheck, AWatchThatCannotStartIsSaidAndThePointerStillGuards) {
     Playing p([](FakePlatform& f) { f.watchRefused = true; });
     EXPECT_EQ(p.fake.caption, unwatchedCaption);
-    p.at(50);
+    p.at(300);
     EXPECT_EQ(p.pairsClicked(), 1);
     EXPECT_EQ(p.fake.caption, unwatchedCaption);
     p.fake.mouse(Kind::motion, 900, 800);  // the watch would have reported this
-    p.at(100);
+    p.at(650);  // the reading due at 610 checks first
     EXPECT_EQ(p.pairsClicked(), 1);
     EXPECT_EQ(p.fake.caption, handCaption);
     EXPECT_EQ(p.fake.watchRenewals, 1);  // tried again at once
-    p.at(1100);
+    p.at(1649);
+    EXPECT_EQ(p.pairsClicked(), 1);
+    p.at(1650);  // still for a second since the check at 610: the reading, then the pair
     EXPECT_EQ(p.pairsClicked(), 2);
     EXPECT_EQ(p.fake.caption, unwatchedCaption);
     // Windows takes the hook at a later try: the caption is the plain one again.
     p.fake.watchRefused = false;
     p.fake.pointer = {800, 800};
-    p.at(1150);
+    p.at(1700);
     EXPECT_EQ(p.fake.caption, handCaption);
-    p.at(2150);
+    p.at(2700);
     EXPECT_EQ(p.pairsClicked(), 3);
     EXPECT_EQ(p.fake.caption, started);
 }

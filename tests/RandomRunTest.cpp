@@ -1,14 +1,19 @@
 // Seeded random runs of the control logic against the fake game: F4 at any moment, the
 // person's mouse moving and pressing away from the tiles, lost clicks, a game that marks
 // its selected tile, joins round the outside or not, rearranges its tiles with pictures in
-// between, shows a lobby before its board, is closed and opened again; paces from 1 to
-// 9999 ms. After every event: no click off the game's tiles, none while the person is at
-// the mouse, nothing in flight once stopped, nothing held while clicking nothing. At the
-// end, one more F4 on the game's board: once the tool stops, nothing is left that the game
-// would join (the game may lose clicks on the way, as far as the tool can tell).
+// between, shows a lobby before its board, is closed and opened again; that draws each
+// join's path and fades its tiles, moves its tiles after a join, takes no click for a
+// while after one, shows hints, lets go of a pick by itself; the person's own joins while
+// the tool is stopped; paces from 1 to 9999 ms. After every event: no click off the game's
+// tiles, none while the person is at the mouse, nothing in flight once stopped, nothing
+// held while clicking nothing. At the end, one more F4 on the game's board: once the tool
+// stops, nothing is left that the game would join (the game may lose clicks on the way, as
+// far as the tool can tell; clicks a busy game loses after its joins are no excuse).
 //
 // MORVANE_RANDOM_SEEDS sets how many seeds run (MORVANE_RANDOM_FIRST_SEED the first one). A
 // failing seed prints its run as a row for the table of replays at the end of this file.
+// MORVANE_RANDOM_SUMMARY=1 prints every failing seed and one summary line to add up
+// (scripts/random-seeds.sh).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -35,6 +40,7 @@ const int keepLargeBuffers = (mallopt(M_MMAP_THRESHOLD, 64 << 20), mallopt(M_TRI
 #endif
 
 using Mark = FakeGame::Mark;
+using Motion = FakeGame::Motion;
 
 // What stays the same through one run.
 struct Params {
@@ -46,6 +52,12 @@ struct Params {
     int lobbyMs;         // the lobby before the first board, 0 for none
     int tiles;           // tiles per board
     int paceMs;          // the pace at the start
+    // What the game does after each join; all off in rows written before the game did it.
+    int pathMs = 0;                 // the join's path shows
+    int fadeMs = 0;                 // the tiles fade out
+    Motion motion = Motion::none;   // the other tiles move
+    int busyMs = 0;                 // no click taken once it is drawn
+    int letGoMs = 0;                // a pick held this long is let go by the game, 0: never
 };
 
 enum class Do {
@@ -59,6 +71,8 @@ enum class Do {
     pace,     // a: ms, typed while stopped
     autoStop, // the auto stop box clicked
     untilTrial, // time passes until a trial pair awaits its verdict (at most a ms)
+    hint,       // the game frames a pair for a ms
+    personJoins, // the person joins a pair, if the tool is stopped
 };
 
 struct Event {
@@ -82,15 +96,19 @@ const char* name(Do d) {
     case Do::pace: return "pace";
     case Do::autoStop: return "autoStop";
     case Do::untilTrial: return "untilTrial";
+    case Do::hint: return "hint";
+    case Do::personJoins: return "personJoins";
     }
     return "?";
 }
 const char* name(Mark m) { return m == Mark::none ? "none" : m == Mark::outside ? "outside" : "over"; }
+const char* name(Motion m) { return m == Motion::none ? "none" : m == Motion::down ? "down" : "left"; }
 
 std::string describe(const Params& p, const std::vector<Event>& events) {
     std::ostringstream out;
     out << "{{" << p.seed << ", " << (p.ring ? "true" : "false") << ", Mark::" << name(p.mark) << ", "
-        << p.lossPercent << ", " << p.betweenMs << ", " << p.lobbyMs << ", " << p.tiles << ", " << p.paceMs
+        << p.lossPercent << ", " << p.betweenMs << ", " << p.lobbyMs << ", " << p.tiles << ", " << p.paceMs << ", "
+        << p.pathMs << ", " << p.fadeMs << ", Motion::" << name(p.motion) << ", " << p.busyMs << ", " << p.letGoMs
         << "},\n {";
     for (std::size_t i = 0; i < events.size(); ++i)
         out << (i ? ", " : "") << (i && i % 6 == 0 ? "\n  " : "") << "{Do::" << name(events[i].what) << ", "
@@ -133,6 +151,11 @@ Params randomParams(std::uint32_t seed, std::mt19937& rng) {
     p.lobbyMs = pick({0, 0, 0, 2000, 5000});
     p.tiles = 2 * std::uniform_int_distribution<int>(4, 104)(rng);
     p.paceMs = pick({1, 10, 30, 100, 1000, 3001, 9999});
+    p.pathMs = pick({0, 0, 300, 800});
+    p.fadeMs = pick({0, 0, 600});
+    p.motion = static_cast<Motion>(pick({0, 0, 1, 2}));
+    p.busyMs = pick({0, 0, 400, 800});
+    p.letGoMs = pick({0, 0, 0, 1500});
     return p;
 }
 
@@ -142,15 +165,21 @@ std::vector<Event> randomEvents(std::mt19937& rng) {
     auto in = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
     for (int i = 0; i < count; ++i) {
         const int roll = in(0, 99);
-        if (roll < 25) events.push_back({Do::f4});
-        else if (roll < 55) events.push_back({Do::wait, in(1, 3) == 1 ? in(1, 400) : in(400, 6000)});
-        else if (roll < 63) events.push_back({Do::move, in(0, 4)});
-        else if (roll < 70) events.push_back({Do::press, in(0, 4), in(10, 2500)});
-        else if (roll < 78) events.push_back({Do::lose, in(1, 2)});
-        else if (roll < 85) events.push_back({Do::shuffle});
-        else if (roll < 89) events.push_back({Do::reopen, in(0, 1) ? 0 : in(300, 5000), in(1, 1 << 20)});
-        else if (roll < 95) events.push_back({Do::pace, in(0, 2) ? in(1, 9999) : in(1, 50)});
-        else events.push_back({Do::autoStop});
+        if (roll < 23) events.push_back({Do::f4});
+        else if (roll < 50) events.push_back({Do::wait, in(1, 3) == 1 ? in(1, 400) : in(400, 6000)});
+        else if (roll < 57) events.push_back({Do::move, in(0, 4)});
+        else if (roll < 63) events.push_back({Do::press, in(0, 4), in(10, 2500)});
+        else if (roll < 70) events.push_back({Do::lose, in(1, 2)});
+        else if (roll < 76) events.push_back({Do::shuffle});
+        else if (roll < 80) events.push_back({Do::reopen, in(0, 1) ? 0 : in(300, 5000), in(1, 1 << 20)});
+        else if (roll < 85) events.push_back({Do::pace, in(0, 2) ? in(1, 9999) : in(1, 50)});
+        else if (roll < 89) events.push_back({Do::autoStop});
+        else if (roll < 94) events.push_back({Do::hint, in(300, 5000)});
+        else {
+            // F4 right after the person's own join: the game still draws it, or is busy.
+            events.push_back({Do::personJoins});
+            if (in(0, 1)) events.push_back({Do::f4});
+        }
     }
     return events;
 }
@@ -177,6 +206,11 @@ struct Run : Harness {
         play.ring = p.ring;
         play.mark = p.mark;
         play.betweenMs = p.betweenMs;
+        play.pathMs = p.pathMs;
+        play.fadeMs = p.fadeMs;
+        play.motion = p.motion;
+        play.busyMs = p.busyMs;
+        play.letGoAfterMs = p.letGoMs;
         play.rearrangesWhenStuck = true;
         play.rng.seed(p.seed ^ 0x9E3779B9u);
         std::mt19937 lossRng(p.seed * 31 + 7);
@@ -239,14 +273,19 @@ struct Run : Harness {
         if (trace && (state.between.phase != lastPhase || fake.caption != lastCaption)) {
             lastPhase = state.between.phase;
             lastCaption = fake.caption;
-            std::printf("%9.0f phase %d, %s; model %d tiles, game %d, rule %d known %d\n", fake.clockMs,
+            std::printf("%9.0f phase %d, %s; model %d tiles, game %d, rule %d known %d, period %d spacing %lld motion %d sides %d\n", fake.clockMs,
                         static_cast<int>(lastPhase), lastCaption.c_str(), modelTiles(),
-                        play.tilesLeft(), static_cast<int>(state.learned.link), state.learned.known);
+                        play.tilesLeft(), static_cast<int>(state.learned.link), state.learned.known, timerPeriod(state), static_cast<long long>(state.learned.spacing.ms), static_cast<int>(state.between.motion), state.between.stillSides);
+            if (std::getenv("MORVANE_RANDOM_DIFF"))
+                for (int n = 1; n <= Board::cellCount; ++n)
+                    if ((state.reading.board.cellAt(n).kind != 0) != (play.tiles.cellAt(n).kind != 0) ||
+                        (modelTiles() <= 6 && play.tiles.cellAt(n).kind != 0))
+                        std::printf("          cell %d: model %d, game %d\n", n, state.reading.board.cellAt(n).kind, play.tiles.cellAt(n).kind);
         }
         for (; seenChecked < play.seen.size(); ++seenChecked) {
             const FakeGame::ClickSeen& c = play.seen[seenChecked];
             if (trace)
-                std::printf("%9.0f click cell %d kind %d (model %d, phase %d)%s%s%s\n", c.timeMs, c.cell, c.kind, modelTiles(), static_cast<int>(state.between.phase), c.lost ? " lost" : "",
+                std::printf("%9.0f click cell %d kind %d (model %d, phase %d, removals %d, picked %d)%s%s%s\n", c.timeMs, c.cell, c.kind, modelTiles(), static_cast<int>(state.between.phase), play.removals, play.picked, c.lost ? " lost" : c.ignored ? " ignored" : "",
                             c.lobby ? " lobby" : "", c.ringOnly ? " ring-only" : "");
             if (c.lobby) fail("a click on the lobby");
             else if (c.cell == 0) fail("a click off the pictures");
@@ -325,12 +364,20 @@ struct Run : Harness {
             for (const double until = fake.clockMs + e.a; state.between.phase != Phase::judging && fake.clockMs < until;)
                 pass(10);
             break;
+        case Do::hint:
+            play.hint(e.a);
+            break;
+        case Do::personJoins:
+            if (!running()) play.personJoins();
+            break;
         }
         checkState();
     }
 
     // A game that loses a click of each of its trial pairs cannot be told from one that
-    // does not join round the outside.
+    // does not join round the outside. Only clicks lost as such count, not those that a
+    // game ignores while it draws a join or is busy after one: they come in bursts after
+    // joins, and can be waited out (ClickSeen::ringOnly is never set for them).
     int lostTrials() const {
         int lost = 0;
         for (std::size_t i = 1; i < play.seen.size(); ++i)
@@ -402,6 +449,7 @@ TEST(RandomRun, OneSeed) {
 TEST(RandomRun, EverySeedKeepsTheRulesAndEndsWithNothingToJoin) {
     const int seeds = envInt("MORVANE_RANDOM_SEEDS", 1000);
     const std::uint32_t first = static_cast<std::uint32_t>(envInt("MORVANE_RANDOM_FIRST_SEED", 1));
+    const bool summary = envInt("MORVANE_RANDOM_SUMMARY", 0) != 0;
     int exempted = 0, failed = 0;
     for (std::uint32_t seed = first; seed < first + static_cast<std::uint32_t>(seeds); ++seed) {
         std::mt19937 rng(seed);
@@ -411,11 +459,16 @@ TEST(RandomRun, EverySeedKeepsTheRulesAndEndsWithNothingToJoin) {
         exempted += out.exempt;
         if (out.failures.empty()) continue;
         ++failed;
+        if (summary)
+            std::printf("random-run failed seed %u: %s\n%s\n", seed, out.failures.front().c_str(),
+                        describe(p, events).c_str());
         if (failed <= 5)
             ADD_FAILURE() << "seed " << seed << ": " << out.failures.front() << "\n" << describe(p, events);
     }
     EXPECT_EQ(failed, 0);
     std::printf("%d seeds, %d exempt: the game lost a click of each trial pair\n", seeds, exempted);
+    if (summary)
+        std::printf("random-run summary: first %u seeds %d failed %d exempt %d\n", first, seeds, failed, exempted);
 }
 
 // Runs that went wrong once, and the faults that the runs above met only by chance, as rows
@@ -461,6 +514,22 @@ TEST(RandomRun, Replays) {
          {241, true, Mark::outside, 5, 0, 0, 208, 1},
          {{Do::lose, 2}, {Do::shuffle}, {Do::f4}, {Do::f4}, {Do::lose, 2}, {Do::f4},
           {Do::wait, 99}, {Do::f4}, {Do::press, 1, 1895}, {Do::lose, 1}, {Do::move, 4}, {Do::f4}}},
+        {"F4 on a lobby after the game was closed and opened again: the last pair's cell is no selection",
+         {201625, false, Mark::none, 10, 200, 0, 124, 1000},
+         {{Do::autoStop}, {Do::shuffle}, {Do::autoStop}, {Do::wait, 1465}, {Do::f4}, {Do::wait, 2613},
+          {Do::reopen, 1922, 164025}, {Do::f4}, {Do::f4}}},
+        {"F4 on a lobby after F4 stopped a run on a board that began to rearrange: nothing clicked on it",
+         {202335, true, Mark::over, 5, 700, 0, 128, 1},
+         {{Do::f4}, {Do::wait, 62}, {Do::press, 3, 1791}, {Do::lose, 1}, {Do::f4}, {Do::shuffle},
+          {Do::wait, 275}, {Do::reopen, 928, 649122}, {Do::f4}}},
+        {"F4 on a lobby after a run paused by the hand was stopped and the game opened anew twice",
+         {202850, true, Mark::over, 0, 1000, 0, 166, 30},
+         {{Do::f4}, {Do::wait, 364}, {Do::press, 1, 508}, {Do::reopen, 0, 430644}, {Do::shuffle}, {Do::pace, 29},
+          {Do::pace, 47}, {Do::f4}, {Do::reopen, 1167, 549157}, {Do::f4}}},
+        {"the last F4 on a settled board clears it",
+         {205928, true, Mark::outside, 10, 700, 0, 190, 10},
+         {{Do::shuffle}, {Do::wait, 34}, {Do::wait, 2307}, {Do::f4}, {Do::shuffle}, {Do::lose, 2},
+          {Do::lose, 2}, {Do::autoStop}, {Do::wait, 1858}}},
     };
     for (const Row& row : rows) {
         const Outcome out = play(row.p, row.events);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "FakeGame.h"
 #include "Harness.h"
 #include "control/ControlWindow.h"
 #include "control/StartUp.h"
@@ -36,35 +37,36 @@ TEST(RunningHolds, TakenAtEachStartAndGivenBackAtEachStop) {
         int starts, stops;
     };
     const Case cases[] = {
-        {"F4 starts", [](Harness& h) { h.fake.pressF4(); }, true, 1, 0},
-        {"F4 stops", [](Harness& h) { h.fake.pressF4(); h.fake.pressF4(); }, false, 1, 1},
+        {"F4 starts", [](Harness& h) { h.f4(); }, true, 1, 0},
+        {"F4 stops", [](Harness& h) { h.f4(); h.f4(); }, false, 1, 1},
         {"the board is cleared: the auto stop",
-         [](Harness& h) { h.fake.pressF4(); h.fake.advance(3500); }, false, 1, 1},
+         [](Harness& h) { h.f4(); h.fake.advance(3500); }, false, 1, 1},
         {"the game is closed", [](Harness& h) {
-             h.fake.pressF4();
+             h.f4();
              h.fake.closeWindow(h.game);
              h.fake.advance(50);
          }, false, 1, 1},
         {"paused by a cover: still running",
          [](Harness& h) {
-             h.fake.pressF4();
+             h.f4();
              h.fake.addWindow("chat", {100, 200, 900, 300});
              h.fake.advance(200);
          }, true, 1, 0},
         {"the test button runs the timer, then stops it",
          [](Harness& h) { h.fake.click(Control::testButton); h.fake.click(Control::testButton); }, false, 1, 1},
-        {"a pace of 0 starts nothing", [](Harness& h) { h.fake.clearPaceText(); h.fake.type("0"); h.fake.pressF4(); },
+        {"a pace of 0 starts nothing", [](Harness& h) { h.fake.clearPaceText(); h.fake.type("0"); h.f4(); },
          false, 0, 0},
         {"the game minimised: F4 starts nothing",
-         [](Harness& h) { h.fake.windowOf(h.game).minimised = true; h.fake.pressF4(); }, false, 0, 0},
+         [](Harness& h) { h.fake.windowOf(h.game).minimised = true; h.f4(); }, false, 0, 0},
         {"started twice in a row by the timer's own rules: taken once",
-         [](Harness& h) { h.fake.pressF4(); setTimerPeriod(h.state, 20); setTimerPeriod(h.state, 20); }, true, 1, 0},
-        {"three starts and three stops", [](Harness& h) { for (int i = 0; i < 6; ++i) h.fake.pressF4(); },
+         [](Harness& h) { h.f4(); setTimerPeriod(h.state, 20); setTimerPeriod(h.state, 20); }, true, 1, 0},
+        {"three starts and three stops", [](Harness& h) { for (int i = 0; i < 6; ++i) h.f4(); },
          false, 3, 3},
     };
     for (const Case& c : cases) {
         Harness h;
-        h.openGame(onePair);
+        FakeGame play(h.fake, onePair);  // takes the pair: the board can be cleared
+        h.game = play.window;
         writeEditText(h.state, Control::paceBox, "50");
         c.act(h);
         EXPECT_TRUE(holds(h.fake, c.running, c.starts, c.stops)) << c.what;
@@ -87,21 +89,27 @@ TEST(RunningHolds, GivenBackWhenTheToolClosesWhileRunning) {
 // With the auto stop unticked the tool runs on once it has nothing left to click; it holds
 // nothing for that, and takes it all again at the next F4 that starts clicking.
 TEST(RunningHolds, GivenBackWhileRunningOnClickingNothing) {
+    // The pair, and two lone tiles that nothing joins: once the pair is gone the game is
+    // stuck, and looked at for three seconds.
+    const auto board = [](int c, int r) { return onePair(c, r) + (r == 11 && (c == 1 || c == 19) ? 6 + c : 0); };
     Harness h;
-    h.openGame(onePair);
+    FakeGame play(h.fake, board);
+    h.game = play.window;
     writeEditText(h.state, Control::paceBox, "50");
     h.fake.click(Control::autoStopBox);  // unticked
-    h.fake.pressF4();
-    h.fake.advance(1000);  // the pair, then the game read again (it still shows the pair)
+    h.f4();
+    h.fake.advance(1000);  // the pair, then the game read again: the lone tiles, looked at
+    EXPECT_EQ(play.tilesLeft(), 2);
     EXPECT_TRUE(holds(h.fake, true, 1, 0));
     h.fake.advance(3000);  // three seconds of looks: nothing left to click
     EXPECT_EQ(timerPeriod(h.state), 50);
     EXPECT_EQ(h.fake.caption, text::startedCaption);
     EXPECT_TRUE(holds(h.fake, false, 1, 1));
-    h.fake.pressF4();  // stops: nothing more to give back
+    h.f4();  // stops: nothing more to give back
     EXPECT_EQ(timerPeriod(h.state), 0);
     EXPECT_TRUE(holds(h.fake, false, 1, 1));
-    h.fake.pressF4();  // starts, and plays the pair it reads
+    play.show(board);  // the next round
+    h.f4();            // starts, and plays the pair it reads
     EXPECT_TRUE(holds(h.fake, true, 2, 1));
     h.fake.advance(60);
     EXPECT_EQ(h.fake.clicks.size(), 4u);

@@ -47,7 +47,7 @@ TEST(ScaledDisplay, TheLookAndTheClicksTakeThePhysicalPlace) {
         h.fake.scales = {150};
         h.openGame(onePair, 100, 50);
         writeEditText(h.state, Control::paceBox, "50");
-        h.fake.pressF4();
+        h.f4();
         ASSERT_EQ(h.fake.caption, started) << c.what;
         if (c.other.right > c.other.left) h.fake.addWindow("other", c.other);
         h.fake.advance(50);
@@ -75,7 +75,7 @@ TEST(ScaledDisplay, AGameOnAMonitorAtAnotherScaleIsPlayedToTheEnd) {
     h.fake.scales = {100, 150};
     FakeGame game(h.fake, threePairs, 2000, 60);
     writeEditText(h.state, Control::paceBox, "50");
-    h.fake.pressF4();
+    h.f4();
     ASSERT_EQ(h.fake.caption, started);
     for (int i = 0; i < 200 && timerPeriod(h.state) != 0; ++i) {
         h.fake.advance(50);

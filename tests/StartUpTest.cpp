@@ -24,6 +24,7 @@ TEST(StartUp, RunsTheWindowThenCleansUp) {
         EXPECT_EQ(fake.ownRect.left, 1280 - 285);  // placed before it was shown
         EXPECT_EQ(state.run.hotkeyId, 33001);
         fake.pressF4();
+        fake.advance(400);  // a still game is read about 300 ms after F4; the first tick is at 1000
         EXPECT_FALSE(state.reading.blankPattern.empty());
         EXPECT_FALSE(state.reading.board.cellAt(1).image.empty());
         EXPECT_EQ(fake.caption, text::startedCaption);

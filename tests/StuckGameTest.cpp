@@ -25,7 +25,7 @@ struct Stuck : Harness {
     Stuck() : play(fake, stuck) {
         game = play.window;
         writeEditText(state, Control::paceBox, "50");
-        fake.pressF4();
+        f4();
     }
 };
 
@@ -57,23 +57,24 @@ TEST(StuckGame, ARearrangementWithinThreeSecondsIsTakenAndPlayed) {
 }
 
 TEST(StuckGame, TheAutoStopComesThreeSecondsAfterTheReading) {
-    Stuck s;
-    s.fake.advance(3000);
+    Stuck s;  // read on the wake-up that ends f4()
+    const int captures = s.fake.captures;
+    s.fake.advance(2950);
     EXPECT_EQ(s.fake.caption, started);
     EXPECT_EQ(timerPeriod(s.state), 50);
     s.fake.advance(100);
     EXPECT_EQ(s.fake.caption, stopped);
     EXPECT_EQ(timerPeriod(s.state), 0);
     // It looked every half second meanwhile, no more often.
-    EXPECT_GE(s.fake.captures, 1 + 5);
-    EXPECT_LE(s.fake.captures, 1 + 7);
+    EXPECT_GE(s.fake.captures, captures + 5);
+    EXPECT_LE(s.fake.captures, captures + 7);
 }
 
 // A game that rearranges shows pictures in between, and the last of them may look like
 // the tiles rearranged already. After a look that could not be taken, a reading is taken
 // only once two looks in a row agree: what is still being drawn is never played.
 TEST(StuckGame, AfterALookThatCouldNotBeTakenOnlyTwoLooksThatAgreeAreTaken) {
-    Stuck s;  // F4 at 0 on the stuck block: looks at 500, 1000, 1500, 2000 ...
+    Stuck s;  // F4's reading of the stuck block: looks half a second apart from then on
     // The rearranged board: each picture down one column.
     auto columns = [](int c, int r) { return c <= 2 && r <= 2 ? c : 0; };
     s.fake.advance(200);
@@ -83,7 +84,7 @@ TEST(StuckGame, AfterALookThatCouldNotBeTakenOnlyTwoLooksThatAgreeAreTaken) {
     s.fake.windowOf(s.game).pixels = captureImage(800, 600, rearranged);
     s.fake.advance(500);  // at 1200: drawn
     s.play.draw();
-    s.fake.advance(700);  // at 1900: the looks at 1500 and 2000 agree only from now on
+    s.fake.advance(450);  // at 1650: the board drawn has shown the same for less than half a second
     EXPECT_TRUE(s.fake.clicks.empty());
     s.fake.advance(3000);
     EXPECT_EQ(s.play.tilesLeft(), 0);

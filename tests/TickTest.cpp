@@ -24,6 +24,7 @@ struct TickHarness : Harness {
         state.game.targetWindow = fake.addWindow("QQ游戏 - 连连看角色版", Rect{0, 0, 800, 600},
                                                  captureImage(800, 600, [](int, int) { return 0; }));
         setTimerPeriod(state, 50);
+        state.between.motion = Motion::still;  // the game has shown that it keeps its tiles still
         for (Control c : lockedWhileRunning) fake.setDisabled(c, true);
         fake.setCaption(text::startedCaption);
     }

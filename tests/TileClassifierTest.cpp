@@ -67,7 +67,7 @@ TEST(TileClassifier, EqualPicturesShareKindsAcrossTheWholeBoard) {
     EXPECT_EQ(state.reading.kindCounter, static_cast<int>(kindOfPicture.size()));
 }
 
-TEST(TileClassifier, BlankIsLearnedFromTheFirstFlatTileAndKept) {
+TEST(TileClassifier, BlankIsLearnedFromAFlatTileAndKept) {
     AppState state;
     capture(state, captureBytes(800, 600, [](int c, int r) { return c == 1 && r == 1 ? 0 : 5; }));
     classifyBoard(state.reading);
@@ -91,6 +91,43 @@ TEST(TileClassifier, BlankIsLearnedFromTheFirstFlatTileAndKept) {
     EXPECT_EQ(state.reading.board.cellAt(1).kind, 1);
     EXPECT_EQ(state.reading.board.cellAt(2).kind, 1);
     EXPECT_EQ(state.reading.board.cellAt(3).kind, 2);
+}
+
+// A join's path drawn across the first empty cells in reading order: those cells all look
+// alike and are flat, but the blank is what most empty cells show; the cells under the
+// path hold no tile either, and neither do the path's cells once the blank is known.
+TEST(TileClassifier, TheBlankIsTheFlatPictureMostCellsShowAndAPathOverItIsNoTile) {
+    struct Case {
+        const char* what;
+        int pathCells;   // cells 1.. of row 1 crossed by the path
+        int emptyCells;  // plain empty cells elsewhere (rows 10 and 11)
+    };
+    const Case cases[] = {{"path over 5 cells, 30 empty", 5, 30}, {"path over 8 cells, 10 empty", 8, 10}};
+    for (const Case& k : cases) {
+        auto kindAt = [&](int c, int r) {
+            if (r == 1 && c <= k.pathCells) return 0;
+            if (r >= 10 && (r - 10) * 19 + c <= k.emptyCells) return 0;
+            return 1 + (c + 19 * r) % 40;
+        };
+        Bitmap image = captureImage(800, 600, kindAt);
+        // A horizontal line three pixels high through the middle of row 1's pictures.
+        for (int c = 1; c <= k.pathCells; ++c)
+            for (int j = 13; j < 16; ++j)
+                for (int i = 0; i < facts::pictureWidth; ++i)
+                    image.setPixel(facts::pictureLeft(c) + i, facts::pictureTop(1) + j, 0x60F0F0);
+        AppState state;
+        capture(state, image.toBmp());
+        classifyBoard(state.reading);
+        Bitmap flat;
+        flat.create(facts::pictureWidth, facts::pictureHeight, 24);
+        for (int j = 0; j < facts::pictureHeight; ++j)
+            for (int i = 0; i < facts::pictureWidth; ++i) flat.setPixel(i, j, blankColour);
+        EXPECT_EQ(state.reading.blankPattern, flat.toBmp()) << k.what;
+        for (int n = 1; n <= Board::cellCount; ++n) {
+            const int c = (n - 1) % 19 + 1, r = (n - 1) / 19 + 1;
+            EXPECT_EQ(state.reading.board.cellAt(n).kind == 0, kindAt(c, r) == 0) << k.what << ", cell " << n;
+        }
+    }
 }
 
 TEST(TileClassifier, WithoutAnyFlatTileEveryPositionGetsAKind) {
@@ -137,10 +174,12 @@ TEST(TileClassifier, CaptureSmallerThanTheBoardReadsBlack) {
     // 300 x 300: columns beyond x 300 and rows beyond y 300 lie outside the picture.
     capture(state, captureBytes(300, 300, [](int c, int r) { return c + r * 19; }));
     classifyBoard(state.reading);
-    // Tile (1, 1) is whole; (10, 1) is cut at x 299 (it starts at 293): a kind of its own;
-    // (11, 1) and everything from row 5 on are wholly black: the first of them is the blank.
+    // Tile (1, 1) is whole; (10, 1) is cut at x 299 (it starts at 293): most of it black
+    // like the blank, so no tile; (11, 1) and everything from row 5 on are wholly black:
+    // the blank.
     EXPECT_EQ(state.reading.board.cellAt(cellNumber(1, 1)).kind, 1);
-    EXPECT_EQ(state.reading.board.cellAt(cellNumber(10, 1)).kind, 10);
+    EXPECT_EQ(state.reading.board.cellAt(cellNumber(9, 1)).kind, 9);
+    EXPECT_EQ(state.reading.board.cellAt(cellNumber(10, 1)).kind, 0);
     EXPECT_EQ(state.reading.board.cellAt(cellNumber(11, 1)).kind, 0);
     EXPECT_EQ(state.reading.board.cellAt(cellNumber(19, 11)).kind, 0);
     Bitmap black;

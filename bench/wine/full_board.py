@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """A full board at the fastest pace under Wine, timed from the game's side: morvane.exe
 plays a practice board that its rules clear completely, and the board's log gives the
-input time stamp of every click. Optionally, after the last run, a few more F4 presses
-and then the memory counters of the running tool (mem_probe.exe from outside, and the
-Linux side of its Wine process).
+input time stamp of every click: ms per pair over the whole board, and over the pairs
+played once the tool knows that the game keeps its tiles still (the first LEFT_OUT_PAIRS
+left out), and which pairs were followed by a reading of the game (read_after).
+Optionally, after the last run, a few more F4 presses and then the memory counters of the
+running tool (mem_probe.exe from outside, and the Linux side of its Wine process).
 
     full_board.py --build build/win [--runs 3]
                   [--timer-ms T] [--memory]
@@ -25,6 +27,13 @@ from harness import (BUTTON_3, STOPPED, PracticeBoard, Tool, User, check,  # noq
                      clearable_board, pairs_of, settled_clicks, wait_until)
 
 PAIR_PAUSE_MS = 10  # the wait between the two clicks of a pair
+# From a pair's last click to the next pair's first: 10-20 ms at the fastest pace when the
+# pair comes from the model, 300 ms and more when the game is read in between.
+READING_GAP_MS = 100
+# The pairs a still board's figure leaves out, for every program alike: the tool reads the
+# game after a few of its first pairs (two or three of the first five on a full board)
+# until it has seen tiles stay in place on every side of a pair; then it plays from the model.
+LEFT_OUT_PAIRS = 10
 LINUX_FIELDS = ("VmHWM", "VmRSS", "RssAnon", "RssFile")
 
 
@@ -77,6 +86,24 @@ def baseline_memory(build):
         process.wait(15)
 
 
+def read_after(pairs):
+    """The pairs (counted from 0) followed by a gap of READING_GAP_MS or more before the
+    next pair: a reading of the game in between, as the board's log shows it."""
+    return [i for i in range(len(pairs) - 1) if pairs[i + 1][0].sent - pairs[i][1].sent >= READING_GAP_MS]
+
+
+def readings_text(read_after):
+    """The pairs followed by a reading, counted from 1 as a person would."""
+    return " ".join(str(i + 1) for i in read_after) or "none"
+
+
+def still_play(pairs):
+    """ms per pair once the first LEFT_OUT_PAIRS are left out: one period (a pair's first
+    click to the next pair's first click) each, to the last pair."""
+    n = LEFT_OUT_PAIRS
+    return (pairs[-1][0].sent - pairs[n][0].sent) / (len(pairs) - 1 - n)
+
+
 def play(build, user, workdir, seed, timer_ms=None, memory=False, f4_after=3, morvane=None):
     """One full board at the fastest pace, by the build's morvane.exe or by `morvane`;
     returns the figures as a dict."""
@@ -102,6 +129,7 @@ def play(build, user, workdir, seed, timer_ms=None, memory=False, f4_after=3, mo
         period = (pairs[-1][0].sent - pairs[0][0].sent) / (len(pairs) - 1)
         inner = statistics.median(b.sent - a.sent for a, b in pairs)
         result.update(pairs=len(pairs), span_ms=span, ms_per_pair=period, inner_ms=inner)
+        result["read_after"], result["still_ms_per_pair"] = read_after(pairs), still_play(pairs)
         if timer_ms is not None:
             result["floor_ms"] = len(pairs) * (PAIR_PAUSE_MS + timer_ms)
         if memory:
@@ -143,7 +171,9 @@ def main():
     results = run(args.build, args.runs, args.timer_ms, args.memory)
     for r in results:
         line = (f"seed {r['seed']}: {r['pairs']} pairs, {r['span_ms']} ms first to last click, "
-                f"{r['ms_per_pair']:.2f} ms per pair, {r['inner_ms']} ms between a pair's clicks")
+                f"{r['ms_per_pair']:.2f} ms per pair, {r['inner_ms']} ms between a pair's clicks; "
+                f"{r['still_ms_per_pair']:.2f} ms per pair from pair {LEFT_OUT_PAIRS + 1} on, "
+                f"read after pairs {readings_text(r['read_after'])}")
         if "floor_ms" in r:
             line += f", floor {r['floor_ms']:.0f} ms"
         print(line)

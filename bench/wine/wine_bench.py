@@ -120,7 +120,9 @@ def main():
     results = full_board.run(args.build, args.runs, timer_ms=interval, memory=True, workdir=workdir)
     for r in results:
         print(f"seed {r['seed']}: {r['pairs']} pairs, {r['span_ms']} ms first to last click, "
-              f"{r['ms_per_pair']:.2f} ms per pair (pair's own clicks {r['inner_ms']} ms apart)")
+              f"{r['ms_per_pair']:.2f} ms per pair (pair's own clicks {r['inner_ms']} ms apart); "
+              f"{r['still_ms_per_pair']:.2f} ms per pair from pair {full_board.LEFT_OUT_PAIRS + 1} on, "
+              f"read after pairs {full_board.readings_text(r['read_after'])}")
     pairs = results[0]["pairs"]
     span = statistics.median(r["span_ms"] for r in results)
     per_pair = statistics.median(r["ms_per_pair"] for r in results)
@@ -129,6 +131,9 @@ def main():
     row("full board: first to last click", f"{span:.0f} ms")
     row("full board: ms per pair", f"{per_pair:.2f} ms, {pairs * per_pair:.0f} ms in all",
         f"<= floor {floor:.0f} ms + 5 %", yes(per_pair <= 1.05 * floor / pairs))
+    # Without the first pairs, some of them followed by a reading of the game.
+    still = statistics.median(r["still_ms_per_pair"] for r in results)
+    row(f"full board: ms per pair from pair {full_board.LEFT_OUT_PAIRS + 1} on", f"{still:.2f} ms", "reference")
     # The look at the game before each pair is part of every one of these pairs.
     row("full board: ms per pair / 10 ms pause", f"{per_pair / full_board.PAIR_PAUSE_MS:.2f}",
         "<= 1.15", yes(per_pair <= 1.15 * full_board.PAIR_PAUSE_MS))

@@ -9,6 +9,7 @@
 #include "control/BetweenReadings.h"
 #include "control/GameView.h"
 #include "control/HandWatch.h"
+#include "control/PairSpacing.h"
 #include "control/Pause.h"
 #include "control/Platform.h"
 #include "screen/Bitmap.h"
@@ -28,11 +29,14 @@ struct GameReading {
 };
 
 // What the tool learns of the game's own rule, once per run of the program: whether it
-// joins pairs by a path round the outside of the board.
+// joins pairs by a path round the outside of the board, and how fast it takes pairs.
 struct LearnedRule {
     LinkRule link = LinkRule::inside;  // the rule pairs are searched by
     bool known = false;                // the game has shown its rule: no more trials
     std::int32_t refusedTrials = 0;    // trial pairs that a reading showed the game left
+    // How long after a pair the next may follow: a game busy after each join loses the
+    // clicks that come sooner. Learned like the rule, kept across F4.
+    PairSpacing spacing;
 };
 
 // The game's window.

@@ -11,10 +11,9 @@ bool trialPair(const AppState& state, CellPoint& first, CellPoint& second) {
     return findPair(state.reading.board, first, second, LinkRule::ring);
 }
 
-void judgeTrial(LearnedRule& learned, const Board& board, const CellPoint (&trial)[2]) {
+void judgeTrial(LearnedRule& learned, bool taken) {
     if (learned.known) return;
-    auto gone = [&](CellPoint c) { return board.cellAt(cellNumber(c.x, c.y)).kind == 0; };
-    if (gone(trial[0]) && gone(trial[1])) {
+    if (taken) {
         learned.link = LinkRule::ring;
         learned.known = true;
         return;

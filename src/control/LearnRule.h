@@ -22,5 +22,6 @@ inline constexpr std::int32_t refusedTrialsAllowed = 2;
 // model has no pair by the rule played by but one that a path round the outside joins
 // (the first in scan order). False otherwise.
 bool trialPair(const AppState& state, CellPoint& first, CellPoint& second);
-// A reading taken after the trial pair was clicked is the Board now: its verdict.
-void judgeTrial(LearnedRule& learned, const Board& board, const CellPoint (&trial)[2]);
+// A reading taken after the trial pair was clicked: whether it showed the pair taken (both
+// tiles gone, or two tiles fewer where the game moves its tiles) is the verdict.
+void judgeTrial(LearnedRule& learned, bool taken);

@@ -23,7 +23,9 @@ void onWindowCreated(AppState& state) {
 
 void onHotkey(AppState& state, std::int32_t id, std::int32_t /*second*/) {
     captureTarget(state);
-    takeF4Reading(state);
+    // F4 that starts reads the game once it has settled (BetweenReadings.h); every other
+    // press reads what it captured.
+    if (id != state.run.hotkeyId || timerPeriod(state) != 0) takeF4Reading(state);
     if (id != state.run.hotkeyId) return;
     if (timerPeriod(state) != 0)
         stopAutoClick(state);
@@ -68,6 +70,7 @@ void startAutoClick(AppState& state) {
     for (Control c : paceControls) state.controls->setDisabled(c, true);
     clearPause(state, text::startedCaption);
     setPause(state, PauseReason::none);  // says so when the watch could not start
+    beginRun(state);  // the model is read once the game has settled
 }
 
 void stopAutoClick(AppState& state, const char* caption) {

@@ -8,8 +8,30 @@
 #include "control/GameView.h"
 #include "control/LearnRule.h"
 #include "control/Pause.h"
+#include "screen/TileClassifier.h"
 
 namespace {
+
+// Games may let go of a selected tile by themselves after a while. A selection read a while
+// ago is looked at again before a click relies on it: its cell must still show a picture
+// other than the tile's own.
+void refreshSelection(AppState& state) {
+    BetweenReadings& b = state.between;
+    const std::int64_t now = state.platform->nowMs();
+    if (b.selected == 0 || now - b.selectedAtMs <= selectionFreshMs) return;
+    Bitmap& screen = state.reading.screenImage;
+    screen.clear();
+    screen.loadBmp(state.platform->captureWindowImage(state.game.targetWindow));
+    ByteBuffer blank = state.reading.blankPattern;
+    std::int32_t kinds = 0;
+    Board look;
+    classifyCapture(screen, blank, kinds, look);
+    const ByteBuffer& shown = look.cellAt(b.selected).image;
+    if (screen.bitDepth() >= 0 && shown != state.reading.board.cellAt(b.selected).image && !showsNoTile(shown, blank))
+        b.selectedAtMs = now;
+    else
+        b.selected = 0;  // let go, or nothing to tell: no click relies on it
+}
 
 CellPoint pointOf(std::int32_t n) { return {(n - 1) % Board::columns + 1, (n - 1) / Board::columns + 1}; }
 
@@ -18,6 +40,7 @@ CellPoint pointOf(std::int32_t n) { return {(n - 1) % Board::columns + 1, (n - 1
 // clicked; the pair stays on the Board and a later tick tries again.
 bool clickGamePair(AppState& state, CellPoint a, CellPoint b) {
     if (!personLeavesMouse(state) || !gameAllows(state, lookAtGame(state, a, b))) return false;
+    refreshSelection(state);
     // The clicks go where the look found the game, not to points placed anew.
     const ScreenPoint(&at)[2] = state.game.places;
     const std::int32_t selected = state.between.selected;
@@ -56,6 +79,8 @@ bool selectedWithoutPair(const AppState& state) {
 void letGoOfSelected(AppState& state) {
     const CellPoint tile = pointOf(state.between.selected);
     if (!personLeavesMouse(state) || !gameAllows(state, lookAtGame(state, tile, tile))) return;
+    refreshSelection(state);
+    if (state.between.selected == 0) return;  // the game let go of it already
     if (!clickAt(state, state.game.places[0])) {
         setPause(state, PauseReason::inputRefused);
         return;
@@ -92,6 +117,9 @@ void onTick(AppState& state) {
     BetweenReadings& between = state.between;
     // The other phases wait for the game, on the wake-up timer: nothing to click meanwhile.
     if (between.phase != Phase::playing) return;
+    // A game busy after each join, or one given a second after F4: no pair before its time.
+    if (state.platform->nowMs() < between.nextPairMs) return;
+    if (!startStillHolds(state)) return;
     if (selectedWithoutPair(state)) {
         letGoOfSelected(state);
         return;
@@ -104,7 +132,7 @@ void onTick(AppState& state) {
         // the model runs out, the game is read again.
         state.reading.board.cellAt(cellNumber(a.x, a.y)).kind = 0;
         state.reading.board.cellAt(cellNumber(b.x, b.y)).kind = 0;
-        pairClicked(state);
+        pairClicked(state, a, b);
         return;
     }
     // The moment to learn whether the game joins pairs round the outside. The trial pair

@@ -17,8 +17,8 @@ enum class Reading {
     other,      // a new round, a result screen, a dialog drawn over the board, the lobby
 };
 
-// What `next` shows against `previous`. Tiles are the cells whose image differs from
-// `blank`; pictures are compared as the classifier compares them, byte for byte. A tile
+// What `next` shows against `previous`. Tiles are the cells that do not show the blank
+// (showsNoTile); pictures are compared as the classifier compares them, byte for byte. A tile
 // of `next` is explained by a cell that held a tile in `previous` and by one more of its
 // picture's count there: tiles removed, and tiles rearranged among the cells that held
 // them, are the same game further on. Unexplained are tiles on cells that held none (a
@@ -32,6 +32,14 @@ Reading compareReadings(const Board& previous, const Board& next, const ByteBuff
 // tiles on exactly the same cells, each picture on as many of them as before, and not
 // every cell as before. A stuck game does that; a new round does not.
 bool sameTilesRearranged(const Board& previous, const Board& next, const ByteBuffer& blank);
+
+// Whether `next` shows the tiles of `previous` less some of the tiles on the `clicked`
+// cells, wherever the others moved: fewer tiles, no picture on more cells than before, and
+// of each picture no more gone than it had clicked tiles; at most unexplainedCellsAllowed
+// tiles unexplained (their cell numbers go to `unexplained`). A game that moves its tiles
+// after a join (they fall, or close up a row) shows that after the pairs were joined.
+bool tilesLessPairsMoved(const Board& previous, const Board& next, const ByteBuffer& blank,
+                         const std::vector<std::int32_t>& clicked, std::vector<std::int32_t>* unexplained = nullptr);
 
 // Games mark the selected tile, often over its picture. One of the cells of the tool's
 // last clicked pair (`clicked`, cell numbers, 0 for none) that shows in `next` a picture

@@ -81,23 +81,21 @@ bool mayCompressBelowBlank(const ByteBuffer& image) {
     return true;
 }
 
-// The first image of the run that compresses below 80 bytes becomes the blank. Once
-// it is known the compressed length has no effect, so it is not computed.
-void learnBlank(ByteBuffer& blankPattern, const ByteBuffer& image) {
-    if (blankPattern.empty() && flatPicture(image)) blankPattern = image;  // an empty image (no capture) leaves it empty
-}
-
+// Four lanes side by side: the multiplications do not wait for one another.
 std::uint64_t hashOf(const ByteBuffer& image) {
-    std::uint64_t h = 0x9E3779B97F4A7C15u ^ image.size();
+    std::uint64_t h[4] = {0x9E3779B97F4A7C15u ^ image.size(), 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u,
+                          0x27D4EB2F165667C5u};
     std::size_t i = 0;
-    for (; i + 8 <= image.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, image.data() + i, 8);
-        h = (h ^ word) * 0xFF51AFD7ED558CCDu;
-        h ^= h >> 32;
-    }
-    for (; i < image.size(); ++i) h = (h ^ image[i]) * 0x100000001B3u;
-    return h;
+    for (; i + 32 <= image.size(); i += 32)
+        for (int lane = 0; lane < 4; ++lane) {
+            std::uint64_t word;
+            std::memcpy(&word, image.data() + i + 8 * lane, 8);
+            h[lane] = (h[lane] ^ word) * 0xFF51AFD7ED558CCDu;
+            h[lane] ^= h[lane] >> 32;
+        }
+    std::uint64_t out = h[0] ^ (h[1] * 3) ^ (h[2] * 5) ^ (h[3] * 7);
+    for (; i < image.size(); ++i) out = (out ^ image[i]) * 0x100000001B3u;
+    return out;
 }
 
 }  // namespace
@@ -126,44 +124,75 @@ ByteBuffer compressData(const ByteBuffer& data) {
 
 ByteBuffer tileImage(const Bitmap& capture, ByteBuffer& blankPattern, std::int32_t column, std::int32_t row) {
     ByteBuffer image = TileCutter(capture).cut(column, row);
-    learnBlank(blankPattern, image);
+    if (blankPattern.empty() && flatPicture(image)) blankPattern = image;  // an empty image (no capture) leaves it empty
     return image;
 }
 
-// tileImage for every cell in order, each given the kind of the first earlier cell with an
-// equal image or a new one, with the capture's rows copied
-// once, and earlier images found by hash instead of compared with every earlier cell.
-void classifyCapture(const Bitmap& capture, ByteBuffer& blankPattern, std::int32_t& kindCounter, Board& board) {
-    const TileCutter cutter(capture);
-    // The first cell to show each distinct image so far: a later cell with that image
-    // takes its kind.
-    struct Seen {
-        std::uint64_t hash;
-        std::int32_t cell;
-    };
-    std::vector<Seen> seen;
-    seen.reserve(Board::cellCount);
-    for (std::int32_t r = 1; r <= Board::rows; ++r) {
-        for (std::int32_t c = 1; c <= Board::columns; ++c) {
-            const std::int32_t n = cellNumber(c, r);
-            ByteBuffer image = cutter.cut(c, r);
-            const std::uint64_t hash = hashOf(image);
-            const Cell* same = nullptr;
-            for (const Seen& s : seen)
-                if (s.hash == hash && board.cellAt(s.cell).image == image) {
-                    same = &board.cellAt(s.cell);
-                    break;
-                }
-            // An image met earlier in this pass has had its chance to become the blank:
-            // had it compressed below 80 bytes, the blank would be known by now.
-            if (!same) learnBlank(blankPattern, image);
-            Cell& cell = board.cellAt(n);
-            if (image == blankPattern)
-                cell.kind = 0;
-            else
-                cell.kind = same ? same->kind : ++kindCounter;
-            cell.image = std::move(image);
-            if (!same) seen.push_back({hash, n});
+bool drawnOverBlank(const ByteBuffer& image, const ByteBuffer& blank) {
+    constexpr std::size_t headers = 54;
+    if (image.size() != blank.size() || image.size() <= headers || image == blank) return false;
+    if (!std::equal(image.begin(), image.begin() + headers, blank.begin())) return false;
+    const std::uint8_t* h = image.data();
+    const std::int32_t width = static_cast<std::int32_t>(readU32(h + 18));
+    const std::int32_t height = static_cast<std::int32_t>(readU32(h + 22));
+    const std::uint32_t offset = readU32(h + 10);
+    if (h[28] != 24 || width <= 0 || height <= 0) return false;
+    const std::size_t stride = bmpStride(width, 24);
+    if (offset < headers || offset + stride * static_cast<std::size_t>(height) > image.size()) return false;
+    // More than half of the pixels the blank's; stop as soon as that is out of reach.
+    const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
+    std::int64_t same = 0, differ = 0;
+    for (std::int32_t j = 0; j < height; ++j) {
+        const std::uint8_t* a = image.data() + offset + stride * static_cast<std::size_t>(j);
+        const std::uint8_t* b = blank.data() + offset + stride * static_cast<std::size_t>(j);
+        for (std::int32_t i = 0; i < width; ++i, a += 3, b += 3) {
+            if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) ++same;
+            else if (2 * ++differ >= pixels) return false;
         }
     }
+    return 2 * same > pixels;
+}
+
+bool showsNoTile(const ByteBuffer& image, const ByteBuffer& blank) {
+    return image == blank || drawnOverBlank(image, blank);
+}
+
+// Every cell's image cut once; the distinct images in order of first appearance, each
+// with the number of cells that show it. Unless it is known, the blank is the flat picture
+// that most cells show: the empty cells, not whatever else is flat and comes first (a
+// join's path drawn over a row of empty cells). A cell showing the blank, or the blank with
+// something drawn over a part of it, holds no tile; every other distinct image is a kind,
+// numbered on from kindCounter.
+void classifyCapture(const Bitmap& capture, ByteBuffer& blankPattern, std::int32_t& kindCounter, Board& board) {
+    const TileCutter cutter(capture);
+    struct Distinct {
+        std::uint64_t hash;
+        std::int32_t cell;   // the first cell that shows it
+        std::int32_t count;  // how many cells show it
+        TileKind kind;
+    };
+    std::vector<Distinct> distinct;
+    distinct.reserve(Board::cellCount);
+    std::array<std::int32_t, Board::cellCount + 1> which{};
+    for (std::int32_t n = 1; n <= Board::cellCount; ++n) {
+        ByteBuffer image = cutter.cut((n - 1) % Board::columns + 1, (n - 1) / Board::columns + 1);
+        const std::uint64_t hash = hashOf(image);
+        std::int32_t d = 0;
+        while (d < static_cast<std::int32_t>(distinct.size()) &&
+               !(distinct[d].hash == hash && board.cellAt(distinct[d].cell).image == image))
+            ++d;
+        if (d == static_cast<std::int32_t>(distinct.size())) distinct.push_back({hash, n, 0, 0});
+        ++distinct[d].count;
+        which[n] = d;
+        board.cellAt(n).image = std::move(image);
+    }
+    if (blankPattern.empty()) {
+        const Distinct* most = nullptr;
+        for (const Distinct& d : distinct)
+            if ((!most || d.count > most->count) && flatPicture(board.cellAt(d.cell).image)) most = &d;
+        // An empty image (no capture) leaves it empty.
+        if (most) blankPattern = board.cellAt(most->cell).image;
+    }
+    for (Distinct& d : distinct) d.kind = showsNoTile(board.cellAt(d.cell).image, blankPattern) ? 0 : ++kindCounter;
+    for (std::int32_t n = 1; n <= Board::cellCount; ++n) board.cellAt(n).kind = distinct[which[n]].kind;
 }

@@ -9,7 +9,10 @@ The pairs each scenario expects come from the harness's own model of the tick
 (harness.tick_pairs, and harness.learning_pairs while the game's rule is to be learned),
 never from the tool's code. The scenarios on a game that loses clicks, marks its selection,
 shows a lobby or in-between pictures check what each click hit in the game's log
-(PracticeBoard.clicks_off_tiles): never a cell without a tile.
+(PracticeBoard.clicks_off_tiles): never a cell without a tile. So do those on a game that
+moves (its tiles fall into the gaps, it draws its joins, it rests after them), where the
+log, not a model of the tool's pairs, is the judge: the board cleared, the clicks off the
+tiles and the clicks counted.
 """
 import itertools
 import random
@@ -17,8 +20,9 @@ import statistics
 import time
 
 from harness import (BUTTON_3, CHECK_BOX_1, COLUMNS, NEVER_LOCKED, NOT_FOUND, PACE_CONTROLS, ROWS, STARTED, STOPPED,
-                     check, check_pairs_clicked, clearable_board, click_x, click_y, first_pair, learning_pairs,
-                     pairs_of, run_scenarios, settled_clicks, tick_pairs, wait_until)
+                     check, check_pairs_clicked, clearable_board, click_x, click_y, first_pair, join_by_hand,
+                     learning_pairs, moving_clearable_board, moving_pairs, pairs_of, run_scenarios, settled_clicks,
+                     tick_pairs, wait_until)
 
 
 def check_every_click_on_a_tile(board):
@@ -450,13 +454,101 @@ def smaller_next_round_not_played(run):
     return "the first round cleared, the smaller next round left alone"
 
 
+def moving_round(run, fall, seed):
+    """40 tiles in a game whose tiles move into the gaps after every join, which the
+    model's player (the tick's pair each time) clears. One F4 at 30 ms a pair: cleared, at
+    most 4 clicks off the tiles."""
+    cells = moving_clearable_board(seed, fall)
+    pairs, _ = moving_pairs(cells, fall)
+    board = run.board(cells=cells, fall=fall)
+    play_with_one_f4(run, pace_ms=30, timeout_s=60)
+    clicks = settled_clicks(board)
+    off = board.clicks_off_tiles()
+    check(board.cleared(), f"{board.tiles_left()} tiles left, {len(clicks)} clicks, {len(off)} off the tiles")
+    check(len(off) <= 4, f"{len(off)} clicks off the tiles, the first: {off[0] if off else None}")
+    return f"cleared in {len(clicks)} clicks ({2 * len(pairs)} by the model), {len(off)} off the tiles"
+
+
+def falling_round_cleared(run):
+    # In each column that lost a tile the cells above it move down one. On this deal the
+    # pairs of the board as read at F4, clicked without a look at the moves, hit 7 empty
+    # cells and leave 16 tiles.
+    return moving_round(run, "down", seed=69)
+
+
+def round_closing_left_cleared(run):
+    # In each row that lost a tile the cells right of it move left one (the pairs as read
+    # at F4: 13 empty cells, 26 tiles left).
+    return moving_round(run, "left", seed=62)
+
+
+def own_join_board():
+    """24 tiles in rows 2 to 11 that the tick clears, and in row 1 a pair of a kind of its
+    own at (2, 1) and (12, 1) with the nine cells between empty: the person's join, whose path
+    runs straight over those cells. The first such deal of a fixed sequence."""
+    rng = random.Random(71)
+    while True:
+        rest = [1 + i % 8 for i in range(12)] * 2 + [0] * (COLUMNS * (ROWS - 1) - 24)
+        rng.shuffle(rest)
+        cells = [0] * COLUMNS + rest
+        if tick_pairs(cells)[1] == 0:
+            cells[1] = cells[11] = 30
+            return cells
+
+
+def f4_right_after_the_games_own_join(run, **drawing):
+    """The person joins a pair, and presses F4 while the game still draws that join (its
+    path or its fade): no click off the tiles, and the board cleared with that one F4."""
+    cells = own_join_board()
+    board = run.board(cells=cells, **drawing)
+    run.start_tool()
+    run.user.cmd("type 30")
+    join_by_hand(run, board, (2, 1), (12, 1))
+    run.user.cmd("f4")
+    check("ready" not in board.lines(), "the join was drawn before F4 was pressed")
+    run.user.wait_caption(STARTED, 10)
+    run.user.wait_caption(STOPPED, 60)
+    clicks = settled_clicks(board)[2:]  # the person's two first
+    check_every_click_on_a_tile(board)
+    check(board.cleared(), f"{board.tiles_left()} tiles left, {len(clicks)} clicks after F4")
+    return f"{len(clicks)} clicks after F4, the board cleared"
+
+
+def f4_while_the_games_own_join_shows_its_path(run):
+    # The path, 800 ms: a line over both tiles and the nine empty cells between them.
+    return f4_right_after_the_games_own_join(run, path=800)
+
+
+def f4_while_the_games_own_join_fades(run):
+    # The fade, 600 ms: the two tiles show three in-between pictures, alike on both.
+    return f4_right_after_the_games_own_join(run, fade=600)
+
+
+def busy_game_gets_its_pairs_spaced(run):
+    # The game takes no click for 400 ms after each join; at 30 ms a pair the tool loses
+    # clicks until it spaces its pairs. Cleared with at most twice the clicks of the same
+    # board in a still game (the model's pairs) plus 20, every click on a tile.
+    cells = clearable_board(seed=81, kinds=10, tiles=40)
+    still = 2 * len(tick_pairs(cells)[0])
+    board = run.board(cells=cells, busy=400)
+    play_with_one_f4(run, pace_ms=30, timeout_s=90)
+    clicks = settled_clicks(board)
+    lost = sum(1 for c in clicks if c.result == "busy")
+    check_every_click_on_a_tile(board)
+    check(board.cleared(), f"{board.tiles_left()} tiles left after {len(clicks)} clicks ({lost} lost as busy)")
+    check(len(clicks) <= 2 * still + 20, f"{len(clicks)} clicks ({lost} lost as busy), a still game takes {still}")
+    return f"{len(clicks)} clicks ({lost} lost as busy), a still game takes {still}"
+
+
 SCENARIOS = [full_board_at_fastest_pace, f4_stops_at_once_and_resumes, pace_reaches_the_game,
              dropped_clicks_resynchronise, shuffled_board_finished, next_round_not_played,
              runs_on_without_auto_stop, no_game_window_clicks_nothing, clicks_follow_a_moved_window,
              another_frame_cleared_exactly, stuck_board_rearranged_a_second_later, dense_board_cleared,
              dense_board_no_ring, smaller_next_round_not_played, f4_during_a_trial_then_f4_again,
              f4_on_a_lobby_then_on_the_board, rearranged_after_in_between_pictures,
-             marked_selection_losing_every_fifth_click, dense_board_marked_round_the_outside]
+             marked_selection_losing_every_fifth_click, dense_board_marked_round_the_outside,
+             falling_round_cleared, round_closing_left_cleared, f4_while_the_games_own_join_shows_its_path,
+             f4_while_the_games_own_join_fades, busy_game_gets_its_pairs_spaced]
 
 
 if __name__ == "__main__":

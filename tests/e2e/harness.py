@@ -4,6 +4,7 @@ that plays the user (user.cpp). Every wait is for a condition, with a time limit
 import argparse
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -12,7 +13,7 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "practice_board"))
-from board_log import CLICK_RE, Failure, cell_xy, check, linkable, win_path  # noqa: E402,F401  (also for the scenarios)
+from board_log import CLICK_RE, Failure, cell_xy, check, fallen, linkable, win_path  # noqa: E402,F401  (also for the scenarios)
 
 COLUMNS, ROWS = 19, 11
 STARTED = "已经开始自动点击"
@@ -63,7 +64,8 @@ class PracticeBoard:
 
     def __init__(self, exe, workdir, cells=None, seed=None, pos=(100, 100), drop=0, frame=None, modal=None,
                  shuffle=None, next_round=None, next_round_tiles=None, no_ring=False, mark=None, lobby=None,
-                 shuffle_between=None, drop_every=None, drop_clicks=None):
+                 shuffle_between=None, drop_every=None, drop_clicks=None, path=None, fade=None, fall=None,
+                 busy=None, hint=None):
         self.log_path = os.path.join(workdir, f"board-{time.monotonic_ns()}.log")
         args = ["wine", exe, "--log", win_path(self.log_path), "--pos", f"{pos[0]},{pos[1]}"]
         if cells is not None:
@@ -98,6 +100,16 @@ class PracticeBoard:
             args += ["--drop-every", str(drop_every)]
         if drop_clicks:  # the game loses these clicks (counted from 1)
             args += ["--drop-clicks", ",".join(str(n) for n in drop_clicks)]
+        if path:  # ms a join's path shows before its tiles go
+            args += ["--path", str(path)]
+        if fade:  # ms the joined tiles then fade
+            args += ["--fade", str(fade)]
+        if fall:  # "down" or "left": how the tiles move into a join's gaps
+            args += ["--fall", fall]
+        if busy:  # ms the game takes no click after each join
+            args += ["--busy", str(busy)]
+        if hint:  # ms the game frames a pair once its board has been still a second
+            args += ["--hint", str(hint)]
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         start = wait_until(lambda: self.first("start "), 30, "the practice board's start line")
         self.outer = tuple(int(v) for v in start.split()[1:5])
@@ -135,17 +147,24 @@ class PracticeBoard:
     def clicks_off_tiles(self):
         """The clicks that hit no tile of the game, replayed against the board lines of the log:
         on a cell empty at the time, beside every cell, on the lobby or on the in-between
-        pictures of a rearrangement (lost clicks included: the log gives their cell too)."""
-        grid, off = None, []
+        pictures of a rearrangement (lost clicks included: the log gives their cell too).
+        A click the game answers "busy" while it draws a join or rests after one is judged by
+        its cell like any other: on a tile, it was only lost; on one of the join's own two
+        cells, still drawn but empty in the log, it is off."""
+        grid, off, between = None, [], False
         for line in self.lines():
             if line.startswith("board "):
                 grid = [int(v) for v in line.split()[1:]]
+                continue
+            if re.fullmatch(r"shuffling \d+", line) or line.startswith("shuffled "):
+                between = line.startswith("shuffling ")
                 continue
             m = CLICK_RE.match(line)
             if not m:
                 continue
             c = Click(m)
-            if c.result in ("lobby", "busy") or c.cell == (0, 0) or grid[(c.cell[1] - 1) * COLUMNS + c.cell[0] - 1] == 0:
+            if c.result == "lobby" or (c.result == "busy" and between) or c.cell == (0, 0) or \
+                    grid[(c.cell[1] - 1) * COLUMNS + c.cell[0] - 1] == 0:
                 off.append(line)
         return off
 
@@ -260,6 +279,19 @@ def tick_pairs(cells, ring=False):
     return pairs, sum(1 for k in grid if k)
 
 
+def moving_pairs(cells, fall, ring=False):
+    """The pairs a player who always takes the tick's pair (first_pair) clicks in a game
+    whose tiles move into the gaps after each join (board_log.fallen, "down" or "left"),
+    and the tiles left: the tests' own model, not the tool's."""
+    grid, pairs = list(cells), []
+    while (pair := first_pair(grid, ring)) is not None:
+        a, b = pair
+        grid[a] = grid[b] = 0
+        grid = fallen(grid, a, b, fall)
+        pairs.append((cell_xy(a), cell_xy(b)))
+    return pairs, sum(1 for k in grid if k)
+
+
 def learning_pairs(cells, game_ring):
     """The pairs the tool clicks from F4 while it has yet to learn the game's rule, in a
     game that loses no click and never rearranges, by the tests' own model: the tick's
@@ -300,6 +332,29 @@ def clearable_board(seed, kinds=20, tiles=208, ring=False):
         rng.shuffle(cells)
         if tick_pairs(cells, ring)[1] == 0:
             return cells
+
+
+def moving_clearable_board(seed, fall, kinds=10, tiles=40):
+    """A random board of pairs that taking the tick's pair each time clears under the rule
+    inside the board when the tiles move after each join (moving_pairs)."""
+    rng = random.Random(seed)
+    while True:
+        cells = [1 + i % kinds for i in range(tiles // 2)] * 2 + [0] * (COLUMNS * ROWS - tiles)
+        rng.shuffle(cells)
+        if moving_pairs(cells, fall)[1] == 0:
+            return cells
+
+
+def join_by_hand(run, board, a, b):
+    """The person joins the tiles of cells a and b ((column, row)) with two clicks of their
+    own, as one does just before pressing F4; returns once the game has taken the join."""
+    left, top = run.user.game()[:2]
+    for cell, result in ((a, "select"), (b, "remove")):
+        before = len(board.clicks())
+        run.user.cmd(f"clickat {left + click_x(cell[0])} {top + click_y(cell[1])}")
+        click = wait_until(lambda: board.clicks()[before:], 10, f"the person's click on {cell}")[0]
+        check((click.cell, click.result) == (cell, result),
+              f"the person's click on {cell}: the game says {click.cell} {click.result}, not {result}")
 
 
 def pairs_of(clicks):

@@ -8,7 +8,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import COLUMNS, ROWS, first_pair, learning_pairs, linkable, tick_pairs  # noqa: E402
+from harness import COLUMNS, ROWS, fallen, first_pair, learning_pairs, linkable, moving_pairs, tick_pairs  # noqa: E402
 
 
 def board(*tiles):
@@ -115,6 +115,24 @@ def main():
           "a trial as the very first pair")
     cleared = board((4, 4, 2), (6, 6, 2))
     check(learning_pairs(cleared, game_ring=False) == ([((4, 4), (6, 6))], [], 0), "no trial without a pair round the outside")
+
+    # A game whose tiles move into a join's gaps: both gaps close, in one column or row or in
+    # two, whatever the order of the pair's cells.
+    column = board((5, 1, 11), (5, 2, 12), (5, 7, 13), (6, 1, 14))  # (5, 3) and (5, 6) just joined
+    for a, b in ((index(5, 3), index(5, 6)), (index(5, 6), index(5, 3))):
+        check(fallen(column, a, b, "down") == board((5, 3, 11), (5, 4, 12), (5, 7, 13), (6, 1, 14)),
+              "down: the cells above both gaps two lower, those between them one, the rest stay")
+    row = board((1, 9, 1), (2, 9, 2), (4, 9, 4), (5, 9, 5), (7, 9, 7), (8, 10, 8))  # (3, 9) and (6, 9) joined
+    check(fallen(row, index(6, 9), index(3, 9), "left") == board((1, 9, 1), (2, 9, 2), (3, 9, 4), (4, 9, 5),
+                                                                 (5, 9, 7), (8, 10, 8)),
+          "left: the row closes up, empty cells at its end")
+    two = board((2, 1, 3), (9, 4, 4))  # (2, 5) and (9, 5) joined
+    check(fallen(two, index(2, 5), index(9, 5), "down") == board((2, 2, 3), (9, 5, 4)), "down: two columns")
+    check(fallen(two, index(2, 5), index(9, 5), "left") == two, "left: nothing right of the gaps")
+    closing = board((1, 1, 1), (2, 1, 1), (3, 1, 2), (1, 2, 2))
+    check(moving_pairs(closing, "left") == ([((1, 1), (2, 1)), ((1, 1), (1, 2))], 0),
+          "the next pair is taken where its tile moved to")
+    check(tick_pairs(closing) == ([((1, 1), (2, 1)), ((3, 1), (1, 2))], 0), "a still game: where it was")
 
     # The joining rule against the brute force, on boards from sparse to full, every third
     # one with its tiles mostly on the outer two lines, under both rules.

@@ -26,6 +26,18 @@ inline constexpr int pictureTop(int row) { return 185 + 35 * (row - 1); }
 inline constexpr int clickX(int column) { return 31 * column - 2; }
 inline constexpr int clickY(int row) { return 34 * row + 163; }
 
+// Where a join's path runs through a place, from the outer corner: through the picture
+// centres of cells, and round the outside through the margin, 1 pixel clear of the
+// pictures for a 3-pixel line.
+inline constexpr int pathX(int column) {
+    return column == 0 ? pictureLeft(1) - 3 : column == columns + 1 ? pictureLeft(columns) + tileWidth + 2
+                                                                     : pictureLeft(column) + tileWidth / 2;
+}
+inline constexpr int pathY(int row) {
+    return row == 0 ? pictureTop(1) - 3 : row == rows + 1 ? pictureTop(rows) + tileHeight + 2
+                                                           : pictureTop(row) + tileHeight / 2;
+}
+
 // Kinds in cell-number order (row by row, 1-based (c, r) at index (c-1) + (r-1)*19); 0 is empty.
 using Grid = std::array<int, cellCount>;
 inline constexpr int indexOf(int column, int row) { return (column - 1) + (row - 1) * columns; }
@@ -89,38 +101,89 @@ inline Grid randomBoard(std::uint64_t seed, int kinds, int tiles) {
     return grid;
 }
 
-// Whether a path of horizontal and vertical segments with at most two turns joins the two
-// cells through empty cells. With `ring` the path may leave the board by one ring of cells
-// all round; without, it stays on the board.
-inline bool linkable(const Grid& grid, int c1, int r1, int c2, int r2, bool ring = true) {
-    if (c1 == c2 && r1 == r2) return false;
+// A point of a joining path: a cell (1..19, 1..11), or one of the ring of places round the
+// board (column 0 or 20, row 0 or 12).
+struct Place {
+    int column = 0, row = 0;
+    bool operator==(const Place&) const = default;
+};
+
+// The path that joins the two cells by the game's rule: horizontal and vertical segments
+// with at most two turns, through empty cells; with `ring` it may leave the board by one
+// ring of places all round, without it stays on the board. Fewest segments first. Returns
+// the path's ends and turns in order, from (c1, r1) to (c2, r2); empty when none joins them.
+inline std::vector<Place> route(const Grid& grid, int c1, int r1, int c2, int r2, bool ring = true) {
+    if (c1 == c2 && r1 == r2) return {};
     constexpr int w = columns + 2, h = rows + 2;
     auto passable = [&](int x, int y) {
         if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return ring;
         return grid[indexOf(x, y)] == 0;
     };
-    std::array<bool, w * h> reached{};
-    std::vector<int> frontier{c1 + r1 * w}, next;
-    reached[frontier[0]] = true;
+    // Where each place was first reached from: the turn before it (-1: not reached).
+    std::array<int, w * h> from;
+    from.fill(-1);
+    const int start = c1 + r1 * w;
+    std::vector<int> frontier{start}, next;
+    from[start] = start;
+    auto path = [&](int last, int x, int y) {
+        std::vector<Place> out{{x, y}};
+        for (int p = last;; p = from[p]) {
+            out.push_back({p % w, p / w});
+            if (p == start) break;
+        }
+        std::reverse(out.begin(), out.end());
+        return out;
+    };
     constexpr int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
-    // Level s holds the cells reachable with s + 1 straight segments; three segments = two turns.
+    // Level s holds the places reachable with s + 1 straight segments; three segments = two turns.
     for (int segment = 0; segment < 3; ++segment) {
         next.clear();
         for (int p : frontier)
             for (int d = 0; d < 4; ++d) {
                 int x = p % w + dx[d], y = p / w + dy[d];
                 for (; x >= 0 && y >= 0 && x < w && y < h; x += dx[d], y += dy[d]) {
-                    if (x == c2 && y == r2) return true;
+                    if (x == c2 && y == r2) return path(p, x, y);
                     if (!passable(x, y)) break;
-                    if (!reached[x + y * w]) {
-                        reached[x + y * w] = true;
+                    if (from[x + y * w] < 0) {
+                        from[x + y * w] = p;
                         next.push_back(x + y * w);
                     }
                 }
             }
         frontier.swap(next);
     }
-    return false;
+    return {};
+}
+
+// Whether the game's rule joins the two cells (see route).
+inline bool linkable(const Grid& grid, int c1, int r1, int c2, int r2, bool ring = true) {
+    return !route(grid, c1, r1, c2, r2, ring).empty();
+}
+
+// How the tiles move once a joined pair has gone: not at all, down into the gap (in each
+// column that lost a tile, every cell above it one cell down, the top cell left empty), or
+// left (in each row, every cell right of it one cell left, the last cell left empty).
+enum class Fall { none, down, left };
+
+// The board after the tiles of a join moved into the two cells `a` and `b`, already empty
+// in `grid`. Each gap is closed in turn, the one whose moving cells hold the other first,
+// so that both close whether or not they share a column (down) or row (left).
+inline Grid fallen(Grid grid, int a, int b, Fall fall) {
+    if (fall == Fall::none) return grid;
+    // Down moves the cells above a gap (lower numbers): close the upper gap first. Left
+    // moves the cells right of it (higher numbers): close the right one first.
+    const int first = fall == Fall::down ? std::min(a, b) : std::max(a, b);
+    for (int gap : {first, first == a ? b : a}) {
+        const int c = columnOf(gap), r = rowOf(gap);
+        if (fall == Fall::down) {
+            for (int y = r; y > 1; --y) grid[indexOf(c, y)] = grid[indexOf(c, y - 1)];
+            grid[indexOf(c, 1)] = 0;
+        } else {
+            for (int x = c; x < columns; ++x) grid[indexOf(x, r)] = grid[indexOf(x + 1, r)];
+            grid[indexOf(columns, r)] = 0;
+        }
+    }
+    return grid;
 }
 
 // Colours as 0x00RRGGBB, the layout of a 32-bit DIB pixel.
@@ -128,6 +191,8 @@ inline constexpr std::uint32_t backgroundColour = 0x223454;
 inline constexpr std::uint32_t emptyColour = 0x3A5678;
 inline constexpr std::uint32_t markerColour = 0xFFDC00;
 inline constexpr std::uint32_t lobbyColour = 0x5A3A6E;  // the lobby's flat background
+inline constexpr std::uint32_t pathColour = 0xF0F060;   // a join's path (--path)
+inline constexpr std::uint32_t hintColour = 0x20E0E0;   // the frames of a hint (--hint)
 
 inline std::uint32_t hash32(std::uint32_t x) {
     x ^= x >> 16;

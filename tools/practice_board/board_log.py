@@ -1,6 +1,6 @@
 """What the tests that drive the practice board share: its log's click lines, Wine's
-path for a log file, the failure that a check raises, and the rule of the game that
-joins two tiles."""
+path for a log file, the failure that a check raises, the rule of the game that joins
+two tiles, and how its tiles move after a join."""
 import os
 import re
 from collections import deque
@@ -61,3 +61,24 @@ def linkable(grid, a, b, ring=True):
                 seen.add(state)
                 queue.append(state)
     return False
+
+
+def fallen(grid, a, b, fall):
+    """The board once the tiles moved into the cells `a` and `b` of a join, both already
+    empty in `grid`: "down", each column that lost a tile closes up downwards (the cells
+    above a gap one lower for each gap below them, empty cells at the top); "left", each
+    row closes up to the left (empty cells at the right end); None, no move."""
+    grid = list(grid)
+    if fall is None:
+        return grid
+    gaps = {a, b}
+    if fall == "down":
+        lines = {i % COLUMNS: [r * COLUMNS + i % COLUMNS for r in range(ROWS)] for i in (a, b)}
+    else:
+        lines = {i // COLUMNS: [i // COLUMNS * COLUMNS + c for c in range(COLUMNS)] for i in (a, b)}
+    for cells in lines.values():
+        kept = [grid[i] for i in cells if i not in gaps]
+        padding = [0] * (len(cells) - len(kept))
+        for i, k in zip(cells, padding + kept if fall == "down" else kept + padding):
+            grid[i] = k
+    return grid

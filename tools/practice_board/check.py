@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 from collections import Counter
-from board_log import CLICK_RE, Failure, cell_xy, check, linkable, win_path
+from board_log import CLICK_RE, Failure, cell_xy, check, fallen, linkable, win_path
 
 COLUMNS, ROWS = 19, 11
 RESULTS = {"select", "deselect", "remove", "move", "miss", "empty", "dropped", "lobby", "busy"}
@@ -85,11 +85,35 @@ def check_smaller_round(first, board):
           f"which left {empty} empty")
 
 
-def replay(lines, pos, size, ring=True, smaller=False, lobby=False):
+def check_route(grid, places, a, b, ring):
+    """A join's logged path: from cell a to cell b, straight segments, at most two turns,
+    through empty cells (round the outside only with `ring`)."""
+    check(len(places) >= 2 and places[0] == cell_xy(a) and places[-1] == cell_xy(b),
+          f"the path {places} does not run from {cell_xy(a)} to {cell_xy(b)}")
+    check(len(places) <= 4, f"the path {places} turns more than twice")
+    for (c1, r1), (c2, r2) in zip(places, places[1:]):
+        check((c1 == c2) != (r1 == r2), f"the path {places} has a segment that is not straight")
+        steps = max(abs(c2 - c1), abs(r2 - r1))
+        for s in range(1, steps + 1):
+            c, r = c1 + (c2 - c1) * s // steps, r1 + (r2 - r1) * s // steps
+            if (c, r) == cell_xy(b):
+                continue
+            outside = c in (0, COLUMNS + 1) or r in (0, ROWS + 1)
+            check(0 <= c <= COLUMNS + 1 and 0 <= r <= ROWS + 1, f"the path {places} leaves the ring")
+            check(ring if outside else grid[(r - 1) * COLUMNS + c - 1] == 0,
+                  f"the path {places} runs through {(c, r)}, which is no way")
+
+
+def parse_places(line):
+    return [tuple(int(v) for v in word.split(",")) for word in line.split()[1:]]
+
+
+def replay(lines, pos, size, ring=True, smaller=False, lobby=False, fall=None, busy_after_join=False):
     """Checks the log's shape and every click's answer against the rules (`ring`: whether a
     path may run round the outside; `smaller`: round 2 is smaller than the first board, not
-    the first board again; `lobby`: a lobby shows first, until "lobby over"). Returns a
-    summary."""
+    the first board again; `lobby`: a lobby shows first, until "lobby over"; `fall`: how the
+    tiles move after a join, "down", "left" or None; `busy_after_join`: the game draws its
+    joins or rests after them, taking no click until "ready"). Returns a summary."""
     check(len(lines) >= 3, "log too short")
     start = lines[0].split()
     check(start[0] == "start" and len(start) == 8, f"bad start line: {lines[0]}")
@@ -103,27 +127,73 @@ def replay(lines, pos, size, ring=True, smaller=False, lobby=False):
     check(lines[-1] == "exit" and lines[-2].startswith("board "), "log does not end with board and exit")
 
     first = list(grid)
-    # pending: the event whose board line comes next ("remove", "shuffled" or "round 2").
+    # pending: the event whose board line comes next ("remove", "fell", "shuffled" or "round 2").
     selected, last_ms, counts, pending = None, 0.0, {}, None
     # in_lobby: the lobby shows; shuffling: the in-between pictures of that rearrangement show.
     in_lobby, shuffling = lobby, None
+    # The last join's cells while it is drawn or rested after (busy to clicks); whether its
+    # tiles have yet to move.
+    joined, in_join, fall_due, path_drawn = None, False, False, False
+    # The hint: its cells while shown, whether this board had one, since when the board is
+    # still (ms), and whether a click on a framed tile must end it before the next click.
+    hint, hinted, still_since, hint_must_end = None, False, 0.0, False
     for line in lines[3:-2]:  # the last two: the board at exit, and exit
         if pending:
             check(line.startswith("board "), f"no board line after '{pending}': {line}")
             board = parse_board(line)
+            hinted = False
             if pending == "remove":
                 check(board == grid, f"after a removal expected the board {grid}, got: {line}")
                 if not any(grid):
                     counts["cleared-expected"] = True
+            elif pending == "fell":
+                want = fallen(grid, *joined, fall)
+                check(board == want, f"after the tiles fell {fall} expected the board {want}, got: {line}")
             elif pending == "shuffled":
                 check_rearranged(grid, board, ring)
             elif smaller:
                 check_smaller_round(first, board)
             else:
                 check(board == first, f"round 2 is not the first board again: {line}")
-            if pending != "remove":
+            if pending not in ("remove", "fell"):
                 selected = None  # the game forgets the selection with the tiles
             grid, pending = board, None
+            continue
+        if line.startswith("path "):
+            check(in_join and not path_drawn, f"{line} without a join being drawn")
+            check_route(grid, parse_places(line), *joined, ring)
+            path_drawn = True
+            counts["path"] = counts.get("path", 0) + 1
+            continue
+        if line.startswith("fading "):
+            check(in_join and parse_places(line) == [cell_xy(i) for i in joined], f"{line} without that join")
+            counts["fading"] = counts.get("fading", 0) + 1
+            continue
+        if line == "fell":
+            check(fall_due, "'fell' without a join whose tiles are to move")
+            fall_due, pending = False, "fell"
+            counts["fell"] = counts.get("fell", 0) + 1
+            continue
+        if line == "ready":
+            check(in_join and not fall_due, "'ready' before the join was over")
+            in_join = False
+            counts["ready"] = counts.get("ready", 0) + 1
+            continue
+        m = re.fullmatch(r"hint (\d+\.\d+) (\d+) (\d+) (\d+) (\d+)", line)
+        if m:
+            c1, r1, c2, r2 = map(int, m.groups()[1:])
+            cells = ((r1 - 1) * COLUMNS + c1 - 1, (r2 - 1) * COLUMNS + c2 - 1)
+            check(hint is None and not hinted, f"{line}: a second hint on one board")
+            check(not (in_join or fall_due or in_lobby or shuffling), f"{line} while the game is busy")
+            check(cells == first_linkable_pair(grid, ring), f"{line}: not the first pair the game joins")
+            check(float(m.group(1)) >= still_since + 1000 - 15, f"{line}: the board still since {still_since} ms")
+            hint, hinted = cells, True
+            counts["hint"] = counts.get("hint", 0) + 1
+            continue
+        if line == "hint over":
+            check(hint is not None, "'hint over' without a hint")
+            hint, hint_must_end = None, False
+            counts["hint over"] = counts.get("hint over", 0) + 1
             continue
         if line == "cleared":
             check(counts.pop("cleared-expected", False), "'cleared' with tiles left")
@@ -132,6 +202,7 @@ def replay(lines, pos, size, ring=True, smaller=False, lobby=False):
         if line == "lobby over":
             check(in_lobby, "'lobby over' without a lobby, or twice")
             in_lobby, counts["lobby over"] = False, 1
+            still_since = last_ms
             continue
         m = re.fullmatch(r"shuffling (\d+)", line)
         if m:
@@ -164,6 +235,8 @@ def replay(lines, pos, size, ring=True, smaller=False, lobby=False):
         ms, sx, sy, column, row, result, _sent = m.groups()
         check(float(ms) >= last_ms, "click times go backwards")
         last_ms = float(ms)
+        check(not hint_must_end, f"{line}: the hint was not over after a click on a framed tile")
+        check(not fall_due or in_join, f"{line}: a click taken before the joined tiles moved")
         check(result in RESULTS, f"unknown result {result}")
         counts[result] = counts.get(result, 0) + 1
         column, row = int(column), int(row)
@@ -172,7 +245,7 @@ def replay(lines, pos, size, ring=True, smaller=False, lobby=False):
             continue
         if in_lobby:
             want = "lobby"
-        elif shuffling is not None:
+        elif shuffling is not None or in_join:
             want = "busy"
         elif column == 0:
             want = "miss"
@@ -187,11 +260,16 @@ def replay(lines, pos, size, ring=True, smaller=False, lobby=False):
             elif grid[selected] == grid[i] and linkable(grid, selected, i, ring):
                 want, pending = "remove", "remove"
                 grid[selected] = grid[i] = 0
-                selected = None
+                joined, in_join, fall_due = (selected, i), busy_after_join, fall is not None
+                selected, still_since = None, last_ms
+                path_drawn = False
             else:
                 want, selected = "move", i
+            # A click on a framed tile, or any join, ends the hint.
+            hint_must_end = hint is not None and (i in hint or want == "remove")
         check(result == want, f"{line}: expected {want}")
     check(not pending, f"'{pending}' without a board line")
+    check(not fall_due, "the last join's tiles never moved")
     check("cleared-expected" not in counts, "last tile removed without 'cleared'")
     check(parse_board(lines[-2]) == grid, "final board differs from the replay")
     return counts
@@ -233,6 +311,58 @@ def stuck_board():
     check(first_linkable_pair(grid, ring=False) is None, "fixture: a pair left inside the board")
     grid[4 * COLUMNS + 4] = grid[4 * COLUMNS + 5] = 2
     return grid
+
+
+def fall_board():
+    """Column 5 holds kind 1 at rows 3 and 6 with two empty cells between and tiles above
+    and below; row 9 holds kind 2 at columns 3 and 8 with four empty cells between and tiles
+    either side; rows 10 and 11 are full. Both pairs join straight, and either way the tiles
+    move, one gap lies in the other's moving cells."""
+    grid = [0] * (COLUMNS * ROWS)
+    for r, k in enumerate([3, 4, 1, 0, 0, 1, 5], start=1):
+        grid[(r - 1) * COLUMNS + 4] = k
+    for c, k in enumerate([6, 7, 2, 0, 0, 0, 0, 2, 8, 9, 10], start=1):
+        grid[8 * COLUMNS + c - 1] = k
+    rest = [3 + p % 10 for p in range(COLUMNS) for _ in (0, 1)]
+    random.Random(5).shuffle(rest)
+    grid[9 * COLUMNS:] = rest
+    check(linkable(grid, 2 * COLUMNS + 4, 5 * COLUMNS + 4, ring=False), "fixture: the pair in column 5")
+    check(linkable(grid, 8 * COLUMNS + 2, 8 * COLUMNS + 7, ring=False), "fixture: the pair in row 9")
+    return grid
+
+
+def fall_steps(fall):
+    """Both pairs of the fall board, three more pairs where this model of the moves puts
+    them, then random clicks: the replay checks every answer and every move."""
+    def steps(grid):
+        grid = list(grid)
+        out = []
+        for pair in [((5, 3), (5, 6)), ((3, 9), (8, 9))] + [None] * 3:
+            a, b = pair or (cell_xy(i) for i in first_linkable_pair(grid))
+            out += [f"cell:{a[0]},{a[1]}:select", f"cell:{b[0]},{b[1]}:remove"]
+            ia, ib = ((r - 1) * COLUMNS + c - 1 for c, r in (a, b))
+            grid[ia] = grid[ib] = 0
+            grid = fallen(grid, ia, ib, fall)
+        return out + ["pixels"] + random_cell_steps(grid, 30, 12) + ["pixels", "close"]
+    return steps
+
+
+def path_fade_steps(grid):
+    """The first pair, its path and fade, a click while the game rests after it, then play
+    on once it is ready."""
+    a, b = first_linkable_pair(grid)
+    c, r = cell_xy(next(i for i, k in enumerate(grid) if k and i not in (a, b)))
+    return ["pair", "path", f"cell:{c},{r}:busy", "fade", f"cell:{c},{r}:busy", "wait:ready", "pixels",
+            f"cell:{c},{r}:select", f"cell:{c},{r}:deselect", "close"]
+
+
+def hint_steps(grid):
+    """The hint on the first board, ended by a click on a framed tile and not shown again
+    on that board; after a join the new board's hint, ended by its time."""
+    a, _ = first_linkable_pair(grid)
+    c, r = cell_xy(a)
+    return ["hint", f"cell:{c},{r}:select", "wait:hint over", f"cell:{c},{r}:deselect", "sleep:1500", "pixels",
+            "pair", "sleep:1300", "hint", "sleep:1500", "close"]
 
 
 def dense_steps(grid):
@@ -328,13 +458,28 @@ SCENARIOS = [
      {"dropped": 1, "busy": 1, "shuffling": 1, "shuffled": 1}, r"pictures of no tile, changing"),
     ("next round", ["--seed", "3", "--tiles", "8", "--kinds", "2", "--next-round", "50", "--next-round-tiles", "6"],
      lambda g: ["pair"] * 4 + ["wait:round 2", "pixels", "close"], {"remove": 4, "cleared": 1, "round 2": 1}, None),
+    # A join's path round the outside, through the margin over the top row, for 1.5 s:
+    # clicks meanwhile are lost; then a rest of 300 ms.
+    ("path round the outside", ["--board", "@crafted", "--path", "1500", "--busy", "300"],
+     lambda g: ["cell:1,1:select", "cell:19,1:remove", "path", "cell:10,6:busy", "wait:ready", "cell:10,6:select",
+                "cell:10,6:deselect", "pixels", "close"],
+     {"remove": 1, "path": 1, "busy": 1, "ready": 1}, r"path: 4 places, over both tiles' pictures and 0 empty"),
+    # Path, fade and rest after a join on a random board.
+    ("path and fade", ["--seed", "21", "--tiles", "40", "--kinds", "10", "--path", "1000", "--fade", "900",
+                       "--busy", "1000"], path_fade_steps,
+     {"remove": 1, "path": 1, "fading": 1, "busy": 2, "ready": 1}, r"fade: 3 in-between pictures"),
+    # The tiles move after each join: down, or to the left.
+    ("fall down", ["--board", "@fall", "--fall", "down"], fall_steps("down"), {"remove": 5, "fell": 5}, None),
+    ("fall left", ["--board", "@fall", "--fall", "left"], fall_steps("left"), {"remove": 5, "fell": 5}, None),
+    ("hint", ["--seed", "23", "--tiles", "40", "--kinds", "10", "--hint", "1500"], hint_steps,
+     {"hint": 2, "hint over": 2, "remove": 1}, r"hint: .* framed alike"),
 ]
 
 
 def run_scenario(name, options, make_steps, minimum, probe_says, board_exe, probe_exe, workdir):
     log = os.path.join(workdir, name + ".log")
     options = list(options)
-    for fixture, make in (("@crafted", crafted_board), ("@stuck", stuck_board)):
+    for fixture, make in (("@crafted", crafted_board), ("@stuck", stuck_board), ("@fall", fall_board)):
         if fixture in options:
             path = os.path.join(workdir, fixture[1:] + ".txt")
             write_board(path, make())
@@ -365,8 +510,10 @@ def run_scenario(name, options, make_steps, minimum, probe_says, board_exe, prob
         code = board.wait(timeout=15)
         errors.seek(0)
         check(code == 0, f"board exit code {code}: {errors.read().strip()}")
+        fall = options[options.index("--fall") + 1] if "--fall" in options else None
         counts = replay(log_lines(log), pos, (800, 600), ring="--no-ring" not in options,
-                        smaller="--next-round-tiles" in options, lobby="--lobby" in options)
+                        smaller="--next-round-tiles" in options, lobby="--lobby" in options, fall=fall,
+                        busy_after_join=any(o in options for o in ("--path", "--fade", "--busy")))
         for result, least in minimum.items():
             check(counts.get(result, 0) >= least, f"expected at least {least} '{result}', log has {counts}")
         print(f"ok   {name}: start line after {startup:.2f} s, clicks {dict(sorted(counts.items()))}")

@@ -13,6 +13,17 @@
 //   between             two captures 150 ms apart (--shuffle-between): the cells of the
 //                       logged tiles show pictures all different and none a tile's, which
 //                       change between the two; the empty cells stay empty
+//   path                capture (--path) while the last join's path shows: a 3-pixel line of
+//                       its own colour through the logged places (picture centres, the margin
+//                       round the board), over both tiles' pictures, which show otherwise; every
+//                       other cell as logged
+//   fade                captures until the tiles are drawn away (--fade): the last join's two
+//                       cells show three in-between pictures in turn, alike on both, none a
+//                       tile's
+//   hint                waits for a hint line (--hint), captures: both framed tiles show their
+//                       picture under a 2-pixel frame of its own colour, nothing round them;
+//                       every other cell as logged
+//   sleep:MS            waits MS milliseconds
 //   pair                click a joinable pair of equal tiles: select, then remove
 //   fastpair            the same with both clicks back to back, as the tool clicks
 //   abspair             back to back too, each click one SendInput with absolute coordinates
@@ -366,6 +377,210 @@ struct Probe {
         report(problem.empty(), "between: " + (problem.empty() ? std::string("pictures of no tile, changing") : problem));
     }
 
+    // The client area from the outer corner.
+    RECT clientArea() const {
+        RECT outer, client;
+        GetWindowRect(window, &outer);
+        GetClientRect(window, &client);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        const int x = origin.x - outer.left, y = origin.y - outer.top;
+        return {x, y, x + client.right, y + client.bottom};
+    }
+
+    static Grid parseBoard(const std::string& line) {
+        Grid grid{};
+        std::istringstream in(line.substr(6));
+        for (int& k : grid) in >> k;
+        return grid;
+    }
+
+    // The board before the last removal (the board line before the last one).
+    Grid boardBeforeRemoval() const {
+        const auto boards = log().starting("board");
+        return boards.size() < 2 ? Grid{} : parseBoard(boards[boards.size() - 2]);
+    }
+
+    static std::vector<practice::Place> parsePlaces(const std::string& line) {
+        std::vector<practice::Place> places;
+        std::istringstream in(line);
+        std::string word;
+        in >> word;  // the line's name
+        while (in >> word) {
+            practice::Place p;
+            if (std::sscanf(word.c_str(), "%d,%d", &p.column, &p.row) == 2) places.push_back(p);
+        }
+        return places;
+    }
+
+    void stepPath() {
+        const auto paths = log().starting("path");
+        if (paths.empty()) {
+            report(false, "path: no path line in the log");
+            return;
+        }
+        const std::vector<practice::Place> places = parsePlaces(paths.back());
+        const Grid before = boardBeforeRemoval(), grid = board();
+        const int a = practice::indexOf(places.front().column, places.front().row);
+        const int b = practice::indexOf(places.back().column, places.back().row);
+        const int kind = before[a];
+        // The line's pixels from the outer corner: a rectangle round each segment, 1 pixel out.
+        auto onLine = [&](int x, int y) {
+            for (std::size_t p = 1; p < places.size(); ++p) {
+                const int x1 = practice::pathX(places[p - 1].column), x2 = practice::pathX(places[p].column);
+                const int y1 = practice::pathY(places[p - 1].row), y2 = practice::pathY(places[p].row);
+                if (x >= std::min(x1, x2) - 1 && x <= std::max(x1, x2) + 1 && y >= std::min(y1, y2) - 1 &&
+                    y <= std::max(y1, y2) + 1)
+                    return true;
+            }
+            return false;
+        };
+        std::string problem;
+        int crossed = 0, lineOnTiles = 0;
+        for (int attempt = 0; attempt < 25; ++attempt, Sleep(20)) {
+            const Capture c = capture();
+            problem.clear();
+            crossed = lineOnTiles = 0;
+            if (kind == 0 || before[b] != kind || grid[a] != 0 || grid[b] != 0) {
+                problem = "the log's boards do not show the pair removed";
+                break;
+            }
+            for (std::size_t p = 1; p < places.size() && problem.empty(); ++p)
+                if (places[p].column != places[p - 1].column && places[p].row != places[p - 1].row)
+                    problem = "a segment of the logged path is not straight";
+            // Every pixel of the line inside the client area, where the window shows it.
+            const RECT client = clientArea();
+            for (int y = client.top; y < client.bottom && problem.empty(); ++y)
+                for (int x = client.left; x < client.right; ++x)
+                    if (onLine(x, y) && c.at(x, y) != practice::pathColour) {
+                        problem = "line pixel " + std::to_string(x) + "," + std::to_string(y) + " not drawn";
+                        break;
+                    }
+            for (int i = 0; i < practice::cellCount && problem.empty(); ++i) {
+                const bool joined = i == a || i == b;
+                const Image want = joined ? pictureImage(kind) : grid[i] ? pictureImage(grid[i])
+                                                                         : Image(practice::tileWidth * practice::tileHeight, practice::emptyColour);
+                const int left = practice::pictureLeft(practice::columnOf(i)), top = practice::pictureTop(practice::rowOf(i));
+                int lined = 0;
+                for (int y = 0; y < practice::tileHeight && problem.empty(); ++y)
+                    for (int x = 0; x < practice::tileWidth; ++x) {
+                        if (onLine(left + x, top + y)) {
+                            ++lined;
+                            continue;
+                        }
+                        if (c.at(left + x, top + y) != want[y * practice::tileWidth + x]) {
+                            problem = "cell " + std::to_string(i + 1) + (joined ? " (joined)" : "") + " is not as logged";
+                            break;
+                        }
+                    }
+                if (joined) lineOnTiles += lined > 0;
+                else if (lined > 0 && grid[i] != 0) problem = "the line runs over tile " + std::to_string(i + 1);
+                else crossed += lined > 0;
+            }
+            if (problem.empty() && lineOnTiles != 2) problem = "the line is not over both tiles";
+            if (problem.empty()) break;
+        }
+        report(problem.empty(), "path: " + (problem.empty() ? std::to_string(places.size()) + " places, over both tiles' "
+                                                              "pictures and " + std::to_string(crossed) + " empty cells"
+                                                            : problem));
+    }
+
+    void stepFade() {
+        // A join's fade is under way once it has more fading lines than ready ones.
+        std::vector<std::string> fades;
+        std::size_t ready = 0;
+        if (!waitFor([&](const LogView& v) {
+                fades = v.starting("fading");
+                ready = v.starting("ready").size();
+                return fades.size() > ready;
+            })) {
+            report(false, "fade: no fade under way");
+            return;
+        }
+        const std::vector<practice::Place> cells = parsePlaces(fades.back());
+        if (cells.size() != 2) {
+            report(false, "fade: bad line " + fades.back());
+            return;
+        }
+        const int a = practice::indexOf(cells[0].column, cells[0].row), b = practice::indexOf(cells[1].column, cells[1].row);
+        const Grid before = boardBeforeRemoval();
+        const std::set<Image> tiles = tilePictures(before);
+        const Image picture = pictureImage(before[a]);
+        std::vector<Image> seen;  // in order of appearance
+        std::string problem;
+        const std::size_t fell = log().starting("fell").size();
+        const DWORD began = GetTickCount();
+        while (problem.empty() && GetTickCount() - began < 10000) {
+            const Capture c = capture();
+            // The log says so before the screen shows it: a capture taken before the log
+            // says the fade is over still shows the fade.
+            const LogView now = log();
+            if (now.starting("ready").size() > ready || now.starting("fell").size() > fell) break;
+            const Image ia = cellImage(c, a), ib = cellImage(c, b);
+            if (flat(ia) && ia[0] == practice::emptyColour) break;  // drawn away: the fade is over
+            if (ia == picture) continue;                            // not begun on the screen yet
+            if (ia != ib) problem = "the two tiles differ";
+            else if (flat(ia) || tiles.count(ia)) problem = "flat or a tile's picture";
+            else if (std::find(seen.begin(), seen.end(), ia) == seen.end()) seen.push_back(ia);
+            Sleep(10);
+        }
+        if (problem.empty() && seen.size() != 3)
+            problem = std::to_string(seen.size()) + " in-between pictures, not 3";
+        report(problem.empty(), "fade: " + (problem.empty() ? std::string("3 in-between pictures, alike on both tiles, "
+                                                                          "none a tile's")
+                                                            : problem));
+    }
+
+    void stepHint() {
+        std::string line;
+        if (!waitFor([&](const LogView& v) {
+                const auto hints = v.starting("hint");
+                if (!hints.empty()) line = hints.back();
+                return !hints.empty();
+            })) {
+            report(false, "hint: no hint line in the log");
+            return;
+        }
+        double ms = 0;
+        int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+        std::sscanf(line.c_str(), "hint %lf %d %d %d %d", &ms, &c1, &r1, &c2, &r2);
+        const int a = practice::indexOf(c1, r1), b = practice::indexOf(c2, r2);
+        const Grid grid = board();
+        std::string problem;
+        for (int attempt = 0; attempt < 25; ++attempt, Sleep(20)) {
+            const Capture c = capture();
+            problem.clear();
+            for (int i = 0; i < practice::cellCount && problem.empty(); ++i) {
+                Image want = grid[i] ? pictureImage(grid[i]) : Image(practice::tileWidth * practice::tileHeight, practice::emptyColour);
+                const bool framed = i == a || i == b;
+                if (framed)
+                    for (int y = 0; y < practice::tileHeight; ++y)
+                        for (int x = 0; x < practice::tileWidth; ++x)
+                            if (x < 2 || y < 2 || x >= practice::tileWidth - 2 || y >= practice::tileHeight - 2)
+                                want[y * practice::tileWidth + x] = practice::hintColour;
+                if (cellImage(c, i) != want) problem = "cell " + std::to_string(i + 1) + (framed ? " (framed)" : "") +
+                                                       " is not as logged";
+                if (!framed) continue;
+                const int left = practice::pictureLeft(practice::columnOf(i)), top = practice::pictureTop(practice::rowOf(i));
+                for (int y = top - 3; y < top + practice::tileHeight + 3 && problem.empty(); ++y)
+                    for (int x = left - 3; x < left + practice::tileWidth + 3; ++x) {
+                        const bool inside = x >= left && x < left + practice::tileWidth && y >= top &&
+                                            y < top + practice::tileHeight;
+                        if (!inside && c.at(x, y) != practice::backgroundColour) {
+                            problem = "something drawn round a framed tile";
+                            break;
+                        }
+                    }
+            }
+            if (problem.empty() && (grid[a] == 0 || grid[a] != grid[b])) problem = "the framed tiles are no pair";
+            if (problem.empty()) break;
+        }
+        report(problem.empty(), "hint: " + (problem.empty() ? std::to_string(c1) + "," + std::to_string(r1) + " and " +
+                                                                  std::to_string(c2) + "," + std::to_string(r2) +
+                                                                  " framed alike over their pictures"
+                                                            : problem));
+    }
+
     void stepPixels() {
         const Grid grid = board();
         std::string problem, stats;
@@ -550,6 +765,14 @@ struct Probe {
             stepLobby();
         } else if (step == "between") {
             stepBetween();
+        } else if (step == "path") {
+            stepPath();
+        } else if (step == "fade") {
+            stepFade();
+        } else if (step == "hint") {
+            stepHint();
+        } else if (std::sscanf(step.c_str(), "sleep:%d", &a) == 1) {
+            Sleep(static_cast<DWORD>(a));
         } else if (std::sscanf(step.c_str(), "marked:%d,%d", &a, &b) == 2) {
             stepMarked(a, b);
         } else if (step == "pair" || step == "fastpair" || step == "abspair") {

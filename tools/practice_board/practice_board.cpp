@@ -5,7 +5,8 @@
 //                      [--size W,H] [--frame standard|thick|tool|dialog] [--drop P]
 //                      [--drop-every N] [--drop-clicks N,...] [--modal AFTER,MS] [--no-ring]
 //                      [--shuffle MS] [--shuffle-between MS] [--next-round MS]
-//                      [--next-round-tiles N] [--mark outside|over] [--lobby MS] [--log FILE]
+//                      [--next-round-tiles N] [--mark outside|over] [--lobby MS] [--path MS]
+//                      [--fade MS] [--fall down|left] [--busy MS] [--hint MS] [--log FILE]
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -17,6 +18,7 @@
 #include <cstdarg>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <sstream>
@@ -68,6 +70,12 @@ struct Options {
     bool markOver = false;
     // How long a lobby of pictures shows before the board (0: no lobby).
     int lobbyMs = 0;
+    // After a join: its path shown this long, then its two tiles fading this long (3 steps),
+    // then the tiles moving into the gaps, then this long taking no click (0: none of it).
+    int pathMs = 0, fadeMs = 0, busyMs = 0;
+    practice::Fall fall = practice::Fall::none;
+    // How long the game frames a joinable pair once the board has been still a while (0: never).
+    int hintMs = 0;
     std::wstring logFile;
 };
 
@@ -129,6 +137,14 @@ struct App {
     bool lobby = false;    // the lobby shows instead of the board
     bool between = false;  // in-between pictures show on the tiles' cells
     int betweenFrame = 0;
+    // A join being drawn: its two cells (-1: none), their kind and its path; the game takes
+    // no click from the join until it is drawn, the tiles have moved and the busy time is over.
+    enum class Join { idle, path, fade, busy } join = Join::idle;
+    int joinA = -1, joinB = -1, joinKind = 0, fadeStep = 0;
+    std::vector<practice::Place> joinPath;
+    // The hint's two framed cells (-1: none shown), and whether this board has had its hint.
+    int hintA = -1, hintB = -1;
+    bool hinted = false;
 };
 App* app = nullptr;
 
@@ -189,6 +205,23 @@ constexpr int lobbyKindBase = 2000000;
 constexpr int betweenKindBase = 1000000;
 constexpr int betweenFrameMs = 100;
 
+// Step 0, 1, 2 of a joined tile fading: its picture three quarters, half, a quarter of the
+// way from the empty cell's colour. Both tiles are of one kind, so they fade alike.
+practice::Picture fadePicture(int kind, int step) {
+    practice::Picture p = pictureOf(kind);
+    const int keep = 3 - step;  // quarters of the picture
+    for (std::uint32_t& pixel : p) {
+        std::uint32_t out = 0;
+        for (int shift : {16, 8, 0}) {
+            const int a = static_cast<int>((pixel >> shift) & 0xFF);
+            const int e = static_cast<int>((practice::emptyColour >> shift) & 0xFF);
+            out |= static_cast<std::uint32_t>((a * keep + e * (4 - keep)) / 4) << shift;
+        }
+        pixel = out;
+    }
+    return p;
+}
+
 bool lobbyPictureAt(int i) { return practice::columnOf(i) % 2 == 0 && practice::rowOf(i) % 2 == 0; }
 
 void paint(HWND window) {
@@ -204,6 +237,8 @@ void paint(HWND window) {
         auto put = [&](int x, int y, std::uint32_t colour) {
             if (x >= 0 && y >= 0 && x < w && y < h) frame[static_cast<std::size_t>(y) * w + x] = colour;
         };
+        const practice::Picture faded =
+            app->join == App::Join::fade ? fadePicture(app->joinKind, app->fadeStep) : practice::Picture{};
         for (int i = 0; i < practice::cellCount; ++i) {
             const int left = practice::pictureLeft(practice::columnOf(i)) - offset.x;
             const int top = practice::pictureTop(practice::rowOf(i)) - offset.y;
@@ -216,10 +251,33 @@ void paint(HWND window) {
             }
             int kind = app->grid[i];
             if (kind && app->between) kind = betweenKindBase + 256 * app->betweenFrame + i;
-            const practice::Picture* picture = kind ? &pictureOf(kind) : nullptr;
+            const bool joining = i == app->joinA || i == app->joinB;
+            if (joining) kind = app->joinKind;  // still drawn while the join shows
+            const practice::Picture* picture =
+                joining && app->join == App::Join::fade ? &faded : kind ? &pictureOf(kind) : nullptr;
             for (int y = 0; y < practice::tileHeight; ++y)
                 for (int x = 0; x < practice::tileWidth; ++x)
                     put(left + x, top + y, picture ? (*picture)[y * practice::tileWidth + x] : practice::emptyColour);
+        }
+        for (int i : {app->hintA, app->hintB}) {
+            if (i < 0) continue;
+            // Two pixels over the picture's edge, alike on both tiles.
+            const int left = practice::pictureLeft(practice::columnOf(i)) - offset.x;
+            const int top = practice::pictureTop(practice::rowOf(i)) - offset.y;
+            for (int y = 0; y < practice::tileHeight; ++y)
+                for (int x = 0; x < practice::tileWidth; ++x)
+                    if (x < 2 || y < 2 || x >= practice::tileWidth - 2 || y >= practice::tileHeight - 2)
+                        put(left + x, top + y, practice::hintColour);
+        }
+        if (app->join == App::Join::path) {
+            // 3 pixels wide, corners included, over the pictures and the cells it crosses.
+            const auto& path = app->joinPath;
+            for (std::size_t p = 1; p < path.size(); ++p) {
+                const int x1 = practice::pathX(path[p - 1].column) - offset.x, x2 = practice::pathX(path[p].column) - offset.x;
+                const int y1 = practice::pathY(path[p - 1].row) - offset.y, y2 = practice::pathY(path[p].row) - offset.y;
+                for (int y = std::min(y1, y2) - 1; y <= std::max(y1, y2) + 1; ++y)
+                    for (int x = std::min(x1, x2) - 1; x <= std::max(x1, x2) + 1; ++x) put(x, y, practice::pathColour);
+            }
         }
         if (app->selected >= 0 && app->options.markOver) {
             // A two-pixel frame over the picture's own edge: the selected tile looks changed.
@@ -283,7 +341,7 @@ void paintExtraFrame(HWND window) {
 const char* clickCell(int column, int row, bool& removed) {
     removed = false;
     if (app->lobby) return "lobby";      // the board is not up yet
-    if (app->between) return "busy";     // rearranging: the game takes no click
+    if (app->between || app->join != App::Join::idle) return "busy";  // rearranging, or after a join
     if (column == 0) return "miss";
     const int i = practice::indexOf(column, row);
     auto& grid = app->grid;
@@ -300,8 +358,14 @@ const char* clickCell(int column, int row, bool& removed) {
         return "deselect";
     }
     const int s = app->selected;
+    std::vector<practice::Place> path;
     if (grid[s] == grid[i] &&
-        practice::linkable(grid, practice::columnOf(s), practice::rowOf(s), column, row, app->options.ring)) {
+        !(path = practice::route(grid, practice::columnOf(s), practice::rowOf(s), column, row, app->options.ring))
+             .empty()) {
+        app->joinA = s;
+        app->joinB = i;
+        app->joinKind = grid[i];
+        app->joinPath = std::move(path);
         grid[s] = grid[i] = 0;
         app->selected = -1;
         removed = true;
@@ -316,18 +380,152 @@ constexpr UINT_PTR shuffleTimer = 3;
 constexpr UINT_PTR nextRoundTimer = 4;
 constexpr UINT_PTR lobbyTimer = 5;
 constexpr UINT_PTR betweenFrameTimer = 6;
+constexpr UINT_PTR joinTimer = 7;  // the end of a join's path, fade step or busy time
+constexpr UINT_PTR hintTimer = 8;  // the board still long enough for a hint, or the hint's end
+// How long the board must be still before the game frames a pair.
+constexpr UINT hintAfterStillMs = 1000;
 // Games of this kind rearrange a stuck board a few times, then give up.
 constexpr int maxShuffles = 3;
 
-// Whether two tiles of one kind can be joined by the game's rules.
-bool anyPairLeft(const Grid& grid) {
+// The first pair in cell order that the game's rule joins, or {-1, -1}.
+std::pair<int, int> firstPair(const Grid& grid) {
     for (int i = 0; i < practice::cellCount; ++i)
         for (int j = i + 1; j < practice::cellCount; ++j)
             if (grid[i] != 0 && grid[i] == grid[j] &&
                 practice::linkable(grid, practice::columnOf(i), practice::rowOf(i), practice::columnOf(j),
                                    practice::rowOf(j), app->options.ring))
-                return true;
-    return false;
+                return {i, j};
+    return {-1, -1};
+}
+
+bool anyPairLeft(const Grid& grid) { return firstPair(grid).first >= 0; }
+
+void endHint(HWND window) {
+    if (app->hintA < 0) return;
+    KillTimer(window, hintTimer);
+    app->hintA = app->hintB = -1;
+    app->log.write("hint over");
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// A board the player has not seen still yet: its hint comes once it has been still a while.
+void boardChanged(HWND window) {
+    if (app->options.hintMs <= 0) return;
+    endHint(window);
+    app->hinted = false;
+    SetTimer(window, hintTimer, hintAfterStillMs, nullptr);
+}
+
+// The hint timer: the board has been still long enough, or the hint has shown long enough.
+void onHintTimer(HWND window) {
+    KillTimer(window, hintTimer);
+    if (app->hintA >= 0) {
+        endHint(window);
+        return;
+    }
+    if (app->hinted || app->lobby || app->between || app->join != App::Join::idle) return;
+    const auto [a, b] = firstPair(app->grid);
+    if (a < 0) return;
+    app->hinted = true;
+    app->hintA = a;
+    app->hintB = b;
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    app->log.format("hint %.3f %d %d %d %d", app->log.elapsedMs(), practice::columnOf(a), practice::rowOf(a),
+                    practice::columnOf(b), practice::rowOf(b));
+    SetTimer(window, hintTimer, static_cast<UINT>(app->options.hintMs), nullptr);
+}
+
+// The join is over for the game: clicks count again, and what follows a removal may come.
+void settleJoin(HWND window) {
+    KillTimer(window, joinTimer);
+    const Options& o = app->options;
+    if (o.pathMs > 0 || o.fadeMs > 0 || o.busyMs > 0) app->log.write("ready");
+    app->join = App::Join::idle;
+    if (tileCount(app->grid) == 0) {
+        if (o.nextRoundMs > 0 && !app->secondRound) SetTimer(window, nextRoundTimer, static_cast<UINT>(o.nextRoundMs), nullptr);
+    } else if (o.shuffleMs > 0 && app->shuffles < maxShuffles && !anyPairLeft(app->grid)) {
+        SetTimer(window, shuffleTimer, static_cast<UINT>(o.shuffleMs), nullptr);
+    }
+    boardChanged(window);
+}
+
+// The joined tiles are drawn away; the tiles move into the gaps; then the busy time.
+void endJoinDrawing(HWND window) {
+    const Options& o = app->options;
+    const int a = app->joinA, b = app->joinB;
+    app->joinA = app->joinB = -1;
+    app->join = App::Join::idle;  // nothing of the join drawn any more
+    if (o.fall != practice::Fall::none) {
+        app->grid = practice::fallen(app->grid, a, b, o.fall);
+        app->log.write("fell");
+        logBoard();
+    }
+    InvalidateRect(window, nullptr, FALSE);
+    if (o.busyMs > 0) {
+        app->join = App::Join::busy;
+        SetTimer(window, joinTimer, static_cast<UINT>(o.busyMs), nullptr);
+        return;
+    }
+    settleJoin(window);
+}
+
+void startFade(HWND window) {
+    const Options& o = app->options;
+    if (o.fadeMs <= 0) {
+        endJoinDrawing(window);
+        return;
+    }
+    app->join = App::Join::fade;
+    app->fadeStep = 0;
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);  // on the screen before the log says so
+    app->log.format("fading %d,%d %d,%d", practice::columnOf(app->joinA), practice::rowOf(app->joinA),
+                    practice::columnOf(app->joinB), practice::rowOf(app->joinB));
+    SetTimer(window, joinTimer, static_cast<UINT>(o.fadeMs / 3), nullptr);
+}
+
+// A removal: its path first, then the fade, each only when the game draws it.
+void startJoin(HWND window) {
+    KillTimer(window, hintTimer);  // the board changes: no hint before it is still again
+    endHint(window);
+    if (app->options.pathMs <= 0) {
+        startFade(window);
+        return;
+    }
+    app->join = App::Join::path;
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    std::string line = "path";
+    for (const practice::Place& p : app->joinPath) {
+        char place[32];
+        std::snprintf(place, sizeof place, " %d,%d", p.column, p.row);
+        line += place;
+    }
+    app->log.write(line);
+    SetTimer(window, joinTimer, static_cast<UINT>(app->options.pathMs), nullptr);
+}
+
+void onJoinTimer(HWND window) {
+    switch (app->join) {
+        case App::Join::path:
+            startFade(window);
+            break;
+        case App::Join::fade:
+            if (++app->fadeStep < 3) {
+                InvalidateRect(window, nullptr, FALSE);
+            } else {
+                KillTimer(window, joinTimer);
+                endJoinDrawing(window);
+            }
+            break;
+        case App::Join::busy:
+            settleJoin(window);
+            break;
+        case App::Join::idle:
+            KillTimer(window, joinTimer);
+            break;
+    }
 }
 
 // The tiles left change places among the cells they hold, until a pair can be joined.
@@ -346,6 +544,7 @@ void shuffleTiles(HWND window) {
     app->log.format("shuffled %d", app->shuffles);
     logBoard();
     InvalidateRect(window, nullptr, FALSE);
+    boardChanged(window);
 }
 
 // A smaller round than the first: `tiles` tiles of the first board's kinds in pairs (pair i
@@ -390,6 +589,7 @@ void endLobby(HWND window) {
     app->lobby = false;
     app->log.write("lobby over");
     InvalidateRect(window, nullptr, FALSE);
+    boardChanged(window);
 }
 
 void showNextRound(HWND window) {
@@ -399,6 +599,7 @@ void showNextRound(HWND window) {
     app->log.write("round 2");
     logBoard();
     InvalidateRect(window, nullptr, FALSE);
+    boardChanged(window);
 }
 // Where the dialog lies, from the game window's outer corner: over the click points of
 // columns 7 to 19 in rows 2 to 6.
@@ -476,13 +677,12 @@ void onLeftButtonDown(HWND window, LPARAM lParam) {
                     hit.column, hit.row, result, static_cast<unsigned long>(GetMessageTime()));
     if (removed) {
         logBoard();
-        const Options& o = app->options;
-        if (tileCount(app->grid) == 0) {
-            app->log.write("cleared");
-            if (o.nextRoundMs > 0 && !app->secondRound) SetTimer(window, nextRoundTimer, static_cast<UINT>(o.nextRoundMs), nullptr);
-        } else if (o.shuffleMs > 0 && app->shuffles < maxShuffles && !anyPairLeft(app->grid)) {
-            SetTimer(window, shuffleTimer, static_cast<UINT>(o.shuffleMs), nullptr);
-        }
+        if (tileCount(app->grid) == 0) app->log.write("cleared");
+        startJoin(window);
+    } else if (app->hintA >= 0 && hit.column != 0 && !drop && std::strcmp(result, "busy") != 0 &&
+               (practice::indexOf(hit.column, hit.row) == app->hintA ||
+                practice::indexOf(hit.column, hit.row) == app->hintB)) {
+        endHint(window);  // a framed tile was clicked
     }
     if (!drop && hit.column != 0 && !app->lobby && !app->between) InvalidateRect(window, nullptr, FALSE);
     if (++app->clicks == app->options.modalAfter) openDialog(window);
@@ -536,6 +736,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 else if (wParam == lobbyTimer) endLobby(window);
                 else showNextRound(window);
             }
+            if (wParam == joinTimer) onJoinTimer(window);
+            if (wParam == hintTimer) onHintTimer(window);
             if (wParam == betweenFrameTimer && app->between) {
                 ++app->betweenFrame;
                 InvalidateRect(window, nullptr, FALSE);
@@ -649,6 +851,21 @@ Options parseOptions() {
         } else if (name == L"--lobby") {
             ok = parseInt(value, 1, 600000, n);
             o.lobbyMs = static_cast<int>(n);
+        } else if (name == L"--path") {
+            ok = parseInt(value, 1, 60000, n);
+            o.pathMs = static_cast<int>(n);
+        } else if (name == L"--fade") {
+            ok = parseInt(value, 3, 60000, n);  // three steps of at least 1 ms
+            o.fadeMs = static_cast<int>(n);
+        } else if (name == L"--fall") {
+            ok = value == L"down" || value == L"left";
+            o.fall = value == L"down" ? practice::Fall::down : practice::Fall::left;
+        } else if (name == L"--busy") {
+            ok = parseInt(value, 1, 60000, n);
+            o.busyMs = static_cast<int>(n);
+        } else if (name == L"--hint") {
+            ok = parseInt(value, 1, 600000, n);
+            o.hintMs = static_cast<int>(n);
         } else if (name == L"--modal") {
             ok = parsePair(value, o.modalAfter, o.modalMs) && o.modalAfter > 0 && o.modalMs > 0;
         } else if (name == L"--shuffle") {
@@ -758,6 +975,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     app->lastRect = outer;
     app->started = true;
     if (app->lobby) SetTimer(window, lobbyTimer, static_cast<UINT>(o.lobbyMs), nullptr);
+    else boardChanged(window);
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
