@@ -107,26 +107,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(state.reading.board.cellAt(cellNumber(c, r)).image == images.back());
         }
 
-    // The blank picture, when learned, is the first position's picture that compresses
-    // small; the blank positions are exactly those showing it.
-    std::int32_t firstBlank = 0;
+    // The blank picture, when learned, is a picture that compresses small and that no
+    // other such picture is shown by more cells than (the first of those in reading order).
+    std::map<ByteBuffer, std::int32_t> cellsShowing;
+    for (const ByteBuffer& image : images) ++cellsShowing[image];
+    std::int32_t mostSmall = 0;
+    ByteBuffer firstMost;
+    for (const ByteBuffer& image : images)
+        if (compressData(image).size() < 80 && cellsShowing[image] > mostSmall) {
+            mostSmall = cellsShowing[image];
+            firstMost = image;
+        }
+    FUZZ_CHECK(state.reading.blankPattern == firstMost);
+    // A position holds no tile exactly when its picture is the blank, or the blank with less
+    // than half of its pixels other (the same size, pixels compared one by one).
+    const ByteBuffer& blank = state.reading.blankPattern;
+    auto mostlyBlank = [&blank](const ByteBuffer& image) {
+        if (image.size() != blank.size() || image.size() < 54 + 30 * 80) return false;
+        int same = 0;
+        for (int j = 0; j < 30; ++j)
+            for (int i = 0; i < 26; ++i) {
+                const std::size_t at = 54 + static_cast<std::size_t>(j) * 80 + 3 * static_cast<std::size_t>(i);
+                same += image[at] == blank[at] && image[at + 1] == blank[at + 1] && image[at + 2] == blank[at + 2];
+            }
+        return 2 * same > 26 * 30;
+    };
     for (std::int32_t n = 1; n <= Board::cellCount; ++n) {
         const Cell& cell = state.reading.board.cellAt(n);
-        FUZZ_CHECK((cell.kind == 0) == (cell.image == state.reading.blankPattern));
-        if (cell.kind == 0 && firstBlank == 0) firstBlank = n;
+        FUZZ_CHECK((cell.kind == 0) == (cell.image == blank || mostlyBlank(cell.image)));
     }
-    if (state.reading.blankPattern.empty()) {
-        FUZZ_CHECK(firstBlank == 0);
-    } else {
-        FUZZ_CHECK(firstBlank != 0);
-        FUZZ_CHECK(compressData(state.reading.blankPattern).size() < 80);
-    }
-    // No picture before the first blank compresses small; each distinct one is tried once.
-    std::set<ByteBuffer> tried;
-    const std::int32_t learnedAt = firstBlank == 0 ? Board::cellCount + 1 : firstBlank;
-    for (std::int32_t n = 1; n < learnedAt; ++n)
-        if (tried.insert(images[n - 1]).second)
-            FUZZ_CHECK(compressData(images[n - 1]).size() >= 80);
 
     // Kinds: 1..kindCounter, numbered by first appearance, equal exactly when the
     // pictures are equal; kindCounter is the number of distinct non-blank pictures.

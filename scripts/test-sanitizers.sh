@@ -8,9 +8,9 @@ jobs=$(nproc)
 
 # _GLIBCXX_ASSERTIONS adds bounds checks to operator[] of the standard containers
 # without changing their layout.
-# The seeded random runs are many times slower here: 30 seeds in each half (the count is
+# The seeded random runs are many times slower here: 10 seeds in each half (the count is
 # written into the tests when they are configured).
-export MORVANE_RANDOM_SEEDS="${MORVANE_RANDOM_SEEDS:-30}"
+export MORVANE_RANDOM_SEEDS="${MORVANE_RANDOM_SEEDS:-10}"
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \

@@ -14,16 +14,22 @@
 
 namespace {
 
-// The plain algorithm: a getPixel and setPixel per pixel, every tile compressed,
-// every image compared with every earlier cell's.
-ByteBuffer plainTileImage(AppState& state, std::int32_t column, std::int32_t row) {
+// The tile image cut pixel by pixel, nothing learned from it.
+ByteBuffer plainCut(const AppState& state, std::int32_t column, std::int32_t row) {
     Bitmap tile;
     tile.create(facts::pictureWidth, facts::pictureHeight, state.reading.screenImage.bitDepth());
     const std::int32_t x0 = facts::pictureLeft(column), y0 = facts::pictureTop(row);
     for (std::int32_t j = 0; j < facts::pictureHeight; ++j)
         for (std::int32_t i = 0; i < facts::pictureWidth; ++i)
             tile.setPixel(i, j, state.reading.screenImage.getPixel(x0 + i, y0 + j));
-    ByteBuffer image = tile.toBmp();
+    return tile.toBmp();
+}
+
+// The plain algorithm: a getPixel and setPixel per pixel, every tile compressed,
+// every image compared with every earlier cell's. One tile on its own learns the blank
+// from itself when it compresses below 80 bytes.
+ByteBuffer plainTileImage(AppState& state, std::int32_t column, std::int32_t row) {
+    ByteBuffer image = plainCut(state, column, row);
     if (compressData(image).size() < 80 && state.reading.blankPattern.empty()) state.reading.blankPattern = image;
     return image;
 }
@@ -41,17 +47,6 @@ void plainAssignKind(AppState& state, std::int32_t n, const ByteBuffer& image) {
     }
     if (!found) cell.kind = ++state.reading.kindCounter;
     cell.image = image;
-}
-
-// The tile image cut pixel by pixel, nothing learned from it.
-ByteBuffer plainCut(const AppState& state, std::int32_t column, std::int32_t row) {
-    Bitmap tile;
-    tile.create(facts::pictureWidth, facts::pictureHeight, state.reading.screenImage.bitDepth());
-    const std::int32_t x0 = facts::pictureLeft(column), y0 = facts::pictureTop(row);
-    for (std::int32_t j = 0; j < facts::pictureHeight; ++j)
-        for (std::int32_t i = 0; i < facts::pictureWidth; ++i)
-            tile.setPixel(i, j, state.reading.screenImage.getPixel(x0 + i, y0 + j));
-    return tile.toBmp();
 }
 
 // More than half of the pixels of one image are the other's.

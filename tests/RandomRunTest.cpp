@@ -108,7 +108,7 @@ std::string describe(const Params& p, const std::vector<Event>& events) {
     std::ostringstream out;
     out << "{{" << p.seed << ", " << (p.ring ? "true" : "false") << ", Mark::" << name(p.mark) << ", "
         << p.lossPercent << ", " << p.betweenMs << ", " << p.lobbyMs << ", " << p.tiles << ", " << p.paceMs << ", "
-        << p.pathMs << ", " << p.fadeMs << ", Motion::" << name(p.motion) << ", " << p.busyMs << ", " << p.letGoMs
+        << p.pathMs << ", " << p.fadeMs << ", FakeGame::Motion::" << name(p.motion) << ", " << p.busyMs << ", " << p.letGoMs
         << "},\n {";
     for (std::size_t i = 0; i < events.size(); ++i)
         out << (i ? ", " : "") << (i && i % 6 == 0 ? "\n  " : "") << "{Do::" << name(events[i].what) << ", "
@@ -530,6 +530,20 @@ TEST(RandomRun, Replays) {
          {205928, true, Mark::outside, 10, 700, 0, 190, 10},
          {{Do::shuffle}, {Do::wait, 34}, {Do::wait, 2307}, {Do::f4}, {Do::shuffle}, {Do::lose, 2},
           {Do::lose, 2}, {Do::autoStop}, {Do::wait, 1858}}},
+        {"tiles that fall, found out only after lost clicks: the pairs since read as moved",
+         {1629, false, Mark::over, 5, 1000, 2000, 50, 30, 300, 0, FakeGame::Motion::down, 400, 0},
+         {{Do::hint, 487, 0}, {Do::reopen, 1913, 361737}, {Do::hint, 1230, 0}, {Do::f4, 0, 0}, {Do::f4, 0, 0},
+          {Do::press, 3, 1302}, {Do::wait, 349, 0}, {Do::wait, 2907, 0}, {Do::f4, 0, 0}, {Do::f4, 0, 0},
+          {Do::wait, 4903, 0}, {Do::pace, 3958, 0}, {Do::press, 1, 1099}}},
+        {"rows that close up, shown by the second pair after one that moved nothing",
+         {1711, true, Mark::outside, 5, 0, 0, 144, 10, 0, 0, FakeGame::Motion::left, 0, 1500},
+         {{Do::f4, 0, 0}, {Do::move, 0, 0}, {Do::press, 0, 939}, {Do::f4, 0, 0}, {Do::f4, 0, 0},
+          {Do::personJoins, 0, 0}, {Do::wait, 221, 0}, {Do::move, 2, 0}, {Do::f4, 0, 0}, {Do::wait, 2703, 0},
+          {Do::personJoins, 0, 0}, {Do::wait, 99, 0}, {Do::wait, 4817, 0}}},
+        {"F4 on the person's join whose path stood still for the start's look: looked at again before the first pair",
+         {1656, true, Mark::over, 0, 200, 0, 108, 100, 300, 0, FakeGame::Motion::left, 0, 0},
+         {{Do::hint, 4384, 0}, {Do::hint, 4164, 0}, {Do::wait, 5893, 0}, {Do::personJoins, 0, 0}, {Do::f4, 0, 0},
+          {Do::wait, 15, 0}, {Do::press, 2, 915}, {Do::pace, 2744, 0}, {Do::wait, 6, 0}, {Do::wait, 1601, 0}}},
     };
     for (const Row& row : rows) {
         const Outcome out = play(row.p, row.events);

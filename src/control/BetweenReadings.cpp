@@ -185,8 +185,8 @@ void pairClicked(AppState& state, CellPoint first, CellPoint second) {
     // The game is read after a pair that could have shown tiles move where none has shown it
     // yet, after every pair of a game that moves its tiles, and after every pair of a game
     // whose pairs are spaced as far apart as a reading takes anyway.
-    const bool unproven = b.motion == Motion::unknown && (sides & ~b.stillSides) != 0;
-    if (unproven || b.motion == Motion::moves || state.learned.spacing.ms >= readAgainAfterMs)
+    b.motionCheck = b.motion == Motion::unknown && (sides & ~b.stillSides) != 0;
+    if (b.motionCheck || b.motion == Motion::moves || state.learned.spacing.ms >= readAgainAfterMs)
         goTo(state, Phase::settling);
 }
 

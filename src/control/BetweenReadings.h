@@ -104,6 +104,8 @@ struct BetweenReadings {
     // What this board showed of its tiles after a join.
     Motion motion = Motion::unknown;
     std::uint8_t stillSides = 0;  // sides (SidesOf in TileMotion.h) on which tiles stayed
+    // The reading due was called for by a pair with tiles on a side not yet shown still.
+    bool motionCheck = false;
     // Judging: the trial pair, which stays in the model until a reading shows it gone, and
     // whether the reading taken showed it taken.
     CellPoint trial[2]{};

@@ -6,6 +6,7 @@
 
 #include "control/AppState.h"
 #include "control/PairSpacing.h"
+#include "control/ReadGame.h"
 #include "screen/Readings.h"
 #include "screen/TileClassifier.h"
 #include "screen/TileMotion.h"
@@ -150,6 +151,7 @@ void take(AppState& state, Look& look) {
     b.readWhileClicking = true;
     b.pairsSinceReading = 0;
     b.clicked.clear();
+    b.motionCheck = false;
     b.pairsBeforeReading = -1;
     b.lastLookSet = false;
     b.selected = look.selected;
@@ -167,10 +169,8 @@ void confirmBlank(AppState& state) {
 ReadAgain readGameAgain(AppState& state) {
     GameReading& read = state.reading;
     BetweenReadings& b = state.between;
-    read.screenImage.clear();
-    read.screenImage.loadBmp(state.platform->captureWindowImage(state.game.targetWindow));
     // No picture: nothing to compare, and nothing to learn a blank from.
-    if (read.screenImage.bitDepth() < 0) return ReadAgain::noPicture;
+    if (!captureAgain(state)) return ReadAgain::noPicture;
     const bool blankConfirmed = !read.blankPattern.empty();
     ByteBuffer& blank = blankConfirmed ? read.blankPattern : b.pendingBlank;
     Look look;
@@ -197,14 +197,14 @@ ReadAgain readGameAgain(AppState& state) {
     }
     std::vector<std::int32_t> unexplained;
     const Reading reading = compareReadings(read.board, look.board, blank, &unexplained);
-    // Where the game moves its tiles (or may, one pair later): the tiles less pairs clicked
-    // since, wherever they went, unless their cells alone explain them as well. Not after
-    // several pairs of a game not known to move: a smaller round of the same pictures is no
-    // game further on.
+    // Where the game moves its tiles (or may: a pair with tiles on a side not shown still
+    // called for this reading): the tiles less pairs clicked since, wherever they went,
+    // unless their cells alone explain them as well. Not when the model ran out in a game
+    // not known to move: a smaller round of the same pictures is no game further on.
     std::vector<std::int32_t> clickedCells;
     for (const ClickedPair& p : b.clicked) clickedCells.insert(clickedCells.end(), {p.cells[0], p.cells[1]});
     if (std::vector<std::int32_t> beyond;
-        ((b.motion == Motion::moves && !b.clicked.empty()) || (b.motion == Motion::unknown && b.clicked.size() == 1)) &&
+        ((b.motion == Motion::moves && !b.clicked.empty()) || (b.motion == Motion::unknown && b.motionCheck)) &&
         reading != Reading::unchanged &&
         tilesLessPairsMoved(read.board, look.board, blank, clickedCells, &beyond) &&
         (reading != Reading::furtherOn || beyond.size() < unexplained.size())) {

@@ -29,6 +29,13 @@ void captureTarget(AppState& state) {
     state.reading.kindCounter = 0;
 }
 
+bool captureAgain(AppState& state) {
+    Bitmap& screen = state.reading.screenImage;
+    screen.clear();
+    screen.loadBmp(state.platform->captureWindowImage(state.game.targetWindow));
+    return screen.bitDepth() >= 0;
+}
+
 void classifyBoard(GameReading& reading) {
     classifyCapture(reading.screenImage, reading.blankPattern, reading.kindCounter, reading.board);
 }
@@ -109,17 +116,14 @@ void firstStartLook(AppState& state) {
 
 StartLook lookAtStart(AppState& state) {
     BetweenReadings& b = state.between;
-    GameReading& reading = state.reading;
-    reading.screenImage.clear();
-    reading.screenImage.loadBmp(state.platform->captureWindowImage(state.game.targetWindow));
-    if (reading.screenImage.bitDepth() < 0) {
+    if (!captureAgain(state)) {
         b.lastLookSet = false;
         return StartLook::noPicture;
     }
     const std::int64_t now = state.platform->nowMs();
     bool drawing = false;
-    Board now_ = look(state, drawing);
-    const bool agrees = b.lastLookSet && sameImages(b.lastLook, now_);
+    Board shown = look(state, drawing);
+    const bool agrees = b.lastLookSet && sameImages(b.lastLook, shown);
     if (!agrees) b.stillSinceMs = now;
     StartLook result = StartLook::changing;
     if (agrees && !drawing && now - b.stillSinceMs >= settledForMs) {
@@ -130,7 +134,7 @@ StartLook lookAtStart(AppState& state) {
         result = StartLook::partly;
     }
     if (result == StartLook::changing) {
-        b.lastLook = std::move(now_);
+        b.lastLook = std::move(shown);
         b.lastLookSet = true;
     } else {
         b.lastLookSet = false;
@@ -141,17 +145,15 @@ StartLook lookAtStart(AppState& state) {
 StartLook lookAgainAtStart(AppState& state) {
     BetweenReadings& b = state.between;
     GameReading& reading = state.reading;
-    reading.screenImage.clear();
-    reading.screenImage.loadBmp(state.platform->captureWindowImage(state.game.targetWindow));
-    if (reading.screenImage.bitDepth() < 0) return StartLook::noPicture;
+    if (!captureAgain(state)) return StartLook::noPicture;
     bool drawing = false;
-    Board now_ = look(state, drawing);
+    Board shown = look(state, drawing);
     // The selected tile was read with its own picture back, not its mark.
     bool same = true;
     for (std::int32_t n = 1; n <= Board::cellCount && same; ++n)
-        same = n == b.selected || reading.board.cellAt(n).image == now_.cellAt(n).image;
+        same = n == b.selected || reading.board.cellAt(n).image == shown.cellAt(n).image;
     if (same) return StartLook::settled;
-    b.lastLook = std::move(now_);
+    b.lastLook = std::move(shown);
     b.lastLookSet = true;
     b.stillSinceMs = state.platform->nowMs();
     return StartLook::changing;

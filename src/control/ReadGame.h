@@ -9,6 +9,10 @@ struct GameReading;
 // the window it was clicked in: another window (the game closed and opened again) has none.
 void captureTarget(AppState& state);
 
+// Captures the window read at F4 again (never another) into screenImage: false when it
+// gave no picture.
+bool captureAgain(AppState& state);
+
 // Reads the board from the last capture (screenImage) into the Board, learning the blank.
 void classifyBoard(GameReading& reading);
 

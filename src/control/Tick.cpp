@@ -8,6 +8,7 @@
 #include "control/GameView.h"
 #include "control/LearnRule.h"
 #include "control/Pause.h"
+#include "control/ReadGame.h"
 #include "screen/TileClassifier.h"
 
 namespace {
@@ -19,15 +20,13 @@ void refreshSelection(AppState& state) {
     BetweenReadings& b = state.between;
     const std::int64_t now = state.platform->nowMs();
     if (b.selected == 0 || now - b.selectedAtMs <= selectionFreshMs) return;
-    Bitmap& screen = state.reading.screenImage;
-    screen.clear();
-    screen.loadBmp(state.platform->captureWindowImage(state.game.targetWindow));
+    const bool captured = captureAgain(state);
     ByteBuffer blank = state.reading.blankPattern;
     std::int32_t kinds = 0;
     Board look;
-    classifyCapture(screen, blank, kinds, look);
+    classifyCapture(state.reading.screenImage, blank, kinds, look);
     const ByteBuffer& shown = look.cellAt(b.selected).image;
-    if (screen.bitDepth() >= 0 && shown != state.reading.board.cellAt(b.selected).image && !showsNoTile(shown, blank))
+    if (captured && shown != state.reading.board.cellAt(b.selected).image && !showsNoTile(shown, blank))
         b.selectedAtMs = now;
     else
         b.selected = 0;  // let go, or nothing to tell: no click relies on it
